@@ -1,0 +1,60 @@
+# The two commands a newcomer needs: `make demo` and `make test`.
+# Both install what is missing, configure and build first.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+PYTHON     := /usr/bin/python3.11
+CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) $(EXTRA_CMAKE_ARGS)
+FUZZ_SECONDS ?= 600
+
+# Tk needs a display; use a virtual one when there is none.
+XRUN := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+
+.PHONY: all deps configure build test demo bench asan test-asan fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+demo: build
+	@bash scripts/demo.sh $(BUILD)
+
+bench: build
+	@$(XRUN) bash bench/run-all.sh $(BUILD)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DOSTREL_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(XRUN) env \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan.supp \
+	  OSTREL_SANITIZED=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DOSTREL_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dispatcher
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  $(FUZZ_BUILD)/bin/fuzz_dispatcher -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	  $(FUZZ_BUILD)/fuzz-corpus
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

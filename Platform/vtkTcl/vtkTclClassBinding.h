@@ -1,0 +1,284 @@
+/**
+ * @file vtkTclClassBinding.h
+ * @brief The table-driven Tcl binding of wrapped classes.
+ *
+ * A wrapped class contributes a vtkTclClassBinding: its class name, its
+ * superclass name and dispatcher, and the ordered table of its own methods.
+ * vtkTclClass turns that into the class dispatcher, with the built-in
+ * sub-commands (New, GetClassName, IsA, NewInstance, SafeDownCast),
+ * GetSuperClassName, ListInstances, ListMethods, DescribeMethods, argument
+ * conversion, result conversion, the typecast protocol, the exception guard
+ * and the fall-through to the superclass. No wrapped class writes dispatch
+ * code of its own.
+ *
+ * Typical use, in the .cxx next to the class:
+ * @code
+ * static vtkTclClassBinding vtkFooBinding()
+ * {
+ *   return vtkTclBind<vtkFoo>("vtkFoo", "vtkObject", vtkObjectCppCommand, {
+ *     { "SetSpeed", { vtkTclArg::Int() }, "void SetSpeed (int );",
+ *       [](vtkTclCall& c) { c.This<vtkFoo>()->SetSpeed(c.Int(0)); return vtkTclResult::None(); } },
+ *   });
+ * }
+ * VTK_TCL_CLASS_COMMANDS(vtkFoo, vtkFooBinding)
+ * @endcode
+ */
+#ifndef vtkTclClassBinding_h
+#define vtkTclClassBinding_h
+
+#include "vtkTclUtil.h"
+
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class vtkObjectBase;
+
+/** How a Tcl word is converted into a method argument. */
+enum class vtkTclArgKind
+{
+  Int,    ///< "int": Tcl_GetInt
+  Float,  ///< "float": Tcl_GetDouble, narrowed to single precision
+  Double, ///< "double": Tcl_GetDouble
+  Wide,   ///< "long long": Tcl_GetWideInt
+  String, ///< "string": the word's text, unchanged
+  Object  ///< an object of the named class, through the typecast protocol
+};
+
+/** One argument of a method: its kind and, for objects, the class name. */
+struct vtkTclArg
+{
+  vtkTclArgKind Kind;
+  const char* ClassName; ///< for Object; else null
+
+  static vtkTclArg Int() { return { vtkTclArgKind::Int, nullptr }; }
+  static vtkTclArg Float() { return { vtkTclArgKind::Float, nullptr }; }
+  static vtkTclArg Double() { return { vtkTclArgKind::Double, nullptr }; }
+  static vtkTclArg Wide() { return { vtkTclArgKind::Wide, nullptr }; }
+  static vtkTclArg String() { return { vtkTclArgKind::String, nullptr }; }
+  static vtkTclArg Object(const char* className) { return { vtkTclArgKind::Object, className }; }
+
+  /** The kind name that DescribeMethods reports ("int", "float", a class name ...). */
+  const char* KindName() const;
+};
+
+/** What a method invoker hands back; the dispatcher turns it into the Tcl result. */
+class vtkTclResult
+{
+public:
+  enum class Kind
+  {
+    None,        ///< the result is reset to empty
+    Int,         ///< "%i"
+    Wide,        ///< 64-bit decimal
+    Double,      ///< Tcl's double format
+    String,      ///< a copy of the text; null gives the empty result
+    Object,      ///< the object's Tcl name, created on first use; null gives ""
+    OwnedObject, ///< as Object, for a new object whose reference the name takes over
+    Doubles,     ///< a Tcl list of doubles
+    Ints,        ///< a Tcl list of integers
+    Raw          ///< the invoker has set the interpreter result itself
+  };
+
+  static vtkTclResult None() { return vtkTclResult(Kind::None); }
+  static vtkTclResult Raw() { return vtkTclResult(Kind::Raw); }
+  static vtkTclResult Int(int v);
+  static vtkTclResult Wide(long long v);
+  static vtkTclResult Double(double v);
+  static vtkTclResult String(const char* s);
+  static vtkTclResult Object(vtkObjectBase* o, const char* className);
+  static vtkTclResult OwnedObject(vtkObjectBase* o, const char* className);
+  static vtkTclResult Doubles(const double* v, int n);
+  static vtkTclResult Ints(const int* v, int n);
+
+  /** Sets the interpreter result (and, for OwnedObject, hands over the reference). */
+  void Apply(Tcl_Interp* interp) const;
+
+private:
+  explicit vtkTclResult(Kind k)
+    : K(k)
+  {
+  }
+  Kind K;
+  long long IntValue = 0;
+  double DoubleValue = 0;
+  bool IsNull = false;
+  std::string Text;
+  vtkObjectBase* ObjectValue = nullptr;
+  const char* ClassName = nullptr;
+  std::vector<double> DoubleList;
+  std::vector<int> IntList;
+};
+
+struct vtkTclClassBinding;
+
+/** The converted arguments of one call, handed to an invoker. */
+class vtkTclCall
+{
+public:
+  vtkObject* Self;
+  Tcl_Interp* Interp;
+  const vtkTclClassBinding* Class;
+  int Argc;
+  const char** Argv;
+
+  template <class T>
+  T* This() const
+  {
+    return static_cast<T*>(this->Self);
+  }
+  int Int(int i) const { return static_cast<int>(this->Values[i].I); }
+  long long Wide(int i) const { return this->Values[i].I; }
+  float Float(int i) const { return static_cast<float>(this->Values[i].D); }
+  double Double(int i) const { return this->Values[i].D; }
+  const char* String(int i) const { return this->Argv[2 + i]; }
+  template <class T>
+  T* Object(int i) const
+  {
+    return static_cast<T*>(this->Values[i].P);
+  }
+
+  static constexpr int MaxArgs = 16;
+  struct Value
+  {
+    long long I;
+    double D;
+    void* P;
+  };
+  Value Values[MaxArgs];
+};
+
+using vtkTclInvoker = vtkTclResult (*)(vtkTclCall&);
+
+/** Marks a method that matches every number of words (no conversion). */
+constexpr int vtkTclAnyArgs = -1;
+
+/** One row of a method table. */
+struct vtkTclMethod
+{
+  std::string Name;
+  int NumberOfArgs; ///< vtkTclAnyArgs matches every argc
+  std::vector<vtkTclArg> Args;
+  std::string Signature; ///< the declaration DescribeMethods reports
+  vtkTclInvoker Invoke;
+  std::string Comment; ///< the header comment DescribeMethods reports
+
+  vtkTclMethod(std::string name, std::initializer_list<vtkTclArg> args, std::string signature,
+    vtkTclInvoker invoke, std::string comment = std::string());
+  /** A method that takes any number of words; the invoker reads c.Argv. */
+  static vtkTclMethod Any(std::string name, std::string signature, vtkTclInvoker invoke);
+};
+
+/** What a wrapped class contributes. */
+struct vtkTclClassBinding
+{
+  const char* ClassName;
+  const char* SuperClassName;
+  vtkTclCppCommandFunction SuperCommand; ///< null only at the root of the chain
+  vtkObject* (*New)();                   ///< null for abstract classes
+  vtkObject* (*SafeDownCast)(vtkObject*);
+  std::vector<vtkTclMethod> Methods;
+  /** When set, the built-in New is tried right after this own method, not first. */
+  const char* NewAfter = nullptr;
+};
+
+/**
+ * Fills a binding for class T: New (when T has one) and SafeDownCast come
+ * from T itself.
+ */
+template <class T>
+vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
+  vtkTclCppCommandFunction superCommand, std::vector<vtkTclMethod> methods,
+  const char* newAfter = nullptr);
+
+/** The dispatcher built from a binding. */
+class vtkTclClass
+{
+public:
+  /** @a commandProc is the class's instance command procedure (for ListInstances). */
+  vtkTclClass(vtkTclClassBinding binding, vtkTclCommandFunction commandProc);
+
+  /** The class dispatcher (steps of the binding scheme). */
+  int Dispatch(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+
+  const vtkTclClassBinding& GetBinding() const { return this->Binding; }
+
+private:
+  int Typecast(vtkObject* op, int argc, const char* argv[]) const;
+  int ListMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+  int DescribeMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+  int CallSuper(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+  const vtkTclMethod* FindEntry(const char* name) const;
+
+  vtkTclClassBinding Binding;
+  vtkTclCommandFunction CommandProc;
+  std::vector<vtkTclMethod> Entries; ///< built-ins and own methods, in dispatch order
+};
+
+namespace vtkTclDetail
+{
+template <class T>
+auto NewOf(int) -> decltype(T::New(), (vtkObject * (*)()) nullptr)
+{
+  return []() -> vtkObject* { return T::New(); };
+}
+template <class T>
+vtkObject* (*NewOf(long))()
+{
+  return nullptr;
+}
+}
+
+template <class T>
+vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
+  vtkTclCppCommandFunction superCommand, std::vector<vtkTclMethod> methods, const char* newAfter)
+{
+  vtkTclClassBinding b;
+  b.ClassName = className;
+  b.SuperClassName = superClassName;
+  b.SuperCommand = superCommand;
+  b.New = vtkTclDetail::NewOf<T>(0);
+  b.SafeDownCast = [](vtkObject* o) -> vtkObject* { return T::SafeDownCast(o); };
+  b.Methods = std::move(methods);
+  b.NewAfter = newAfter;
+  return b;
+}
+
+/**
+ * The instance command procedure shared by every class: the "Delete"
+ * shortcut, then the class dispatcher.
+ */
+int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[],
+  vtkTclCppCommandFunction dispatcher);
+
+/**
+ * Defines the two exported procedures of a wrapped class: cls##CppCommand
+ * (the dispatcher) and cls##Command (the instance command procedure).
+ * @a makeBinding is a function returning the class's vtkTclClassBinding.
+ */
+#define VTK_TCL_CLASS_COMMANDS(cls, makeBinding)                                                   \
+  int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]);               \
+  int cls##CppCommand(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[])             \
+  {                                                                                                \
+    static const vtkTclClass binding(makeBinding(), cls##Command);                                 \
+    return binding.Dispatch(op, interp, argc, argv);                                               \
+  }                                                                                                \
+  int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])                \
+  {                                                                                                \
+    return vtkTclInstanceCommand(cd, interp, argc, argv, cls##CppCommand);                         \
+  }
+
+/** Declares the two procedures in a header. */
+#define VTK_TCL_DECLARE_CLASS_COMMANDS(cls)                                                        \
+  int cls##CppCommand(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]);            \
+  int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])
+
+/** The factory handed to vtkTclCreateNew for a class with New(). */
+template <class T>
+ClientData vtkTclNewInstance()
+{
+  return static_cast<vtkObjectBase*>(T::New());
+}
+
+#endif

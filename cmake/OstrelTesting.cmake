@@ -1,0 +1,36 @@
+# Helpers that register the suite's tests with CTest.
+
+# ostrel_add_gtest(name source... LIBS lib...)
+function(ostrel_add_gtest name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# ostrel_add_tcl_tests(file...): every .tcl test file is one CTest test, run
+# by tclsh8.6 with build/lib on auto_path.
+function(ostrel_add_tcl_tests)
+  foreach(f ${ARGN})
+    get_filename_component(base ${f} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "." prefix "${rel}")
+    add_test(NAME tcl.${prefix}.${base}
+      COMMAND ${TCL_TCLSH} ${CMAKE_CURRENT_SOURCE_DIR}/${f}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(tcl.${prefix}.${base} PROPERTIES
+      ENVIRONMENT "TCLLIBPATH=${CMAKE_BINARY_DIR}/lib;OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      FAIL_REGULAR_EXPRESSION "Failed [1-9][0-9]*|tcltest-failure")
+  endforeach()
+endfunction()
+
+# ostrel_tcl_package(target package version): writes pkgIndex.tcl for a
+# library in build/lib so `package require <package> <version>` finds it.
+function(ostrel_tcl_package target package version)
+  set(dir ${CMAKE_BINARY_DIR}/lib/${package})
+  file(MAKE_DIRECTORY ${dir})
+  file(GENERATE OUTPUT ${dir}/pkgIndex.tcl CONTENT
+"package ifneeded ${package} ${version} [list load [file join $dir .. $<TARGET_FILE_NAME:${target}>]]\n")
+endfunction()
