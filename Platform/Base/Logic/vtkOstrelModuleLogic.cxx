@@ -1,0 +1,1 @@
+#include "vtkOstrelModuleLogic.h"

@@ -1,0 +1,49 @@
+/**
+ * @class vtkXDOCModelNode
+ * @brief A surface model: a displayable node that holds polygon data.
+ *
+ * The node holds one counted reference to its vtkPolyData and observes it:
+ * a ModifiedEvent of the data makes the node fire its own ModifiedEvent.
+ */
+#ifndef vtkXDOCModelNode_h
+#define vtkXDOCModelNode_h
+
+#include "vtkXDOCDisplayableNode.h"
+
+class vtkCallbackCommand;
+class vtkPolyData;
+
+class vtkXDOCModelNode : public vtkXDOCDisplayableNode
+{
+public:
+  static vtkXDOCModelNode* New();
+  vtkTypeMacro(vtkXDOCModelNode, vtkXDOCDisplayableNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /** Copies the settings and shares the other model's polygon data. */
+  void Copy(vtkXDOCNode* node) override;
+
+  /**
+   * Replaces the polygon data (may be null): the node references and
+   * observes the new data and lets go of the old. ModifiedEvent when the
+   * pointer changes; later changes of the data fire it too.
+   */
+  virtual void SetAndObservePolyData(vtkPolyData* polyData);
+  /** The polygon data (borrowed), or null. */
+  vtkPolyData* GetPolyData() { return this->PolyData; }
+
+protected:
+  vtkXDOCModelNode();
+  ~vtkXDOCModelNode() override;
+
+  static void DataModifiedCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+
+  vtkPolyData* PolyData = nullptr;
+  vtkCallbackCommand* DataCallback = nullptr;
+
+private:
+  vtkXDOCModelNode(const vtkXDOCModelNode&) = delete;
+  void operator=(const vtkXDOCModelNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,81 @@
+/**
+ * @class vtkXDOCNode
+ * @brief Base class of every node of the XDOC scene.
+ *
+ * A node is a VTK object with a string ID, a name, a flag, free attributes
+ * and a plain pointer to the scene it lies in. The scene assigns the ID when
+ * the node is added (vtkXDOCScene::AddNode); the node owns the ID text.
+ * Every setter copies its text and fires ModifiedEvent only when the value
+ * changes (VTK set macros, with their debug lines).
+ *
+ * The node flag is HideFromEditors (0 or 1, initially 0): 1 means the node is
+ * hidden from node selectors and other editors (the TRK data manager sets it
+ * on its locator model and transform). The scene pointer is a plain
+ * assignment: no reference, no event; the scene clears it when it drops the
+ * node.
+ */
+#ifndef vtkXDOCNode_h
+#define vtkXDOCNode_h
+
+#include <vtkObject.h>
+
+#include <map>
+#include <string>
+
+class vtkXDOCScene;
+
+class vtkXDOCNode : public vtkObject
+{
+public:
+  static vtkXDOCNode* New();
+  vtkTypeMacro(vtkXDOCNode, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /**
+   * Copies the node's settings (Name, HideFromEditors, attributes and, in
+   * subclasses, their own settings) from @a node. ID and scene are not
+   * copied. Null, or a node that is not of this class: no effect.
+   */
+  virtual void Copy(vtkXDOCNode* node);
+
+  /** Scene ID; null until the node is added to a scene (or set by hand). */
+  vtkSetStringMacro(ID);
+  vtkGetStringMacro(ID);
+
+  /** Name shown to the user; null at first. */
+  vtkSetStringMacro(Name);
+  vtkGetStringMacro(Name);
+
+  /** 1: hidden from node selectors and editors; 0 (default): shown. */
+  vtkSetClampMacro(HideFromEditors, int, 0, 1);
+  vtkGetMacro(HideFromEditors, int);
+  vtkBooleanMacro(HideFromEditors, int);
+
+  /** The scene the node lies in: plain pointer, no reference, no event. */
+  void SetScene(vtkXDOCScene* scene) { this->Scene = scene; }
+  vtkXDOCScene* GetScene() { return this->Scene; }
+
+  /**
+   * Free text attributes (node selectors filter on them). A null name is
+   * ignored; a null value removes the attribute. ModifiedEvent on change.
+   */
+  void SetAttribute(const char* name, const char* value);
+  /** The attribute's text (owned by the node), or null when unset. */
+  const char* GetAttribute(const char* name);
+
+protected:
+  vtkXDOCNode();
+  ~vtkXDOCNode() override;
+
+  char* ID = nullptr;
+  char* Name = nullptr;
+  int HideFromEditors = 0;
+  vtkXDOCScene* Scene = nullptr;
+  std::map<std::string, std::string> Attributes;
+
+private:
+  vtkXDOCNode(const vtkXDOCNode&) = delete;
+  void operator=(const vtkXDOCNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,52 @@
+/**
+ * @class vtkXDOCTransformableNode
+ * @brief A node that can lie under a transform node, named by its ID.
+ *
+ * The node keeps the transform node's ID (a copy); the transform node itself
+ * is looked up in the node's scene at each call, so a removed or replaced
+ * transform node is seen as it is at that time.
+ */
+#ifndef vtkXDOCTransformableNode_h
+#define vtkXDOCTransformableNode_h
+
+#include "vtkXDOCNode.h"
+
+class vtkXDOCTransformNode;
+
+class vtkXDOCTransformableNode : public vtkXDOCNode
+{
+public:
+  static vtkXDOCTransformableNode* New();
+  vtkTypeMacro(vtkXDOCTransformableNode, vtkXDOCNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /** Copies the transform node ID too. */
+  void Copy(vtkXDOCNode* node) override;
+
+  /**
+   * Places the node under the transform node @a transformNodeID (copied;
+   * null: under no transform). ModifiedEvent when the ID changes.
+   */
+  virtual void SetAndObserveTransformNodeID(const char* transformNodeID);
+  /** The parent transform's ID, or null. */
+  vtkGetStringMacro(TransformNodeID);
+
+  /**
+   * The parent transform node, looked up by ID in the node's scene: null when
+   * there is no scene, no ID, no such node, or the node is not a transform.
+   */
+  virtual vtkXDOCTransformNode* GetParentTransformNode();
+
+protected:
+  vtkXDOCTransformableNode();
+  ~vtkXDOCTransformableNode() override;
+
+  vtkSetStringMacro(TransformNodeID);
+  char* TransformNodeID = nullptr;
+
+private:
+  vtkXDOCTransformableNode(const vtkXDOCTransformableNode&) = delete;
+  void operator=(const vtkXDOCTransformableNode&) = delete;
+};
+
+#endif
