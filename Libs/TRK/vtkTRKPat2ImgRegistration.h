@@ -1,0 +1,68 @@
+/**
+ * @class vtkTRKPat2ImgRegistration
+ * @brief Rigid registration from paired landmarks.
+ *
+ * Pair i is (target point i, source point i). With patient positions as
+ * source points and image positions as targets, the result maps patient
+ * coordinates into image coordinates. The fit is vtkLandmarkTransform in
+ * rigid-body mode; this class owns the point sets, the checks before the fit
+ * and the result matrix.
+ *
+ * Use: SetNumberOfPoints(n), AddPoint for every index 0 to n-1,
+ * DoRegistration, then GetLandmarkTransformMatrix.
+ */
+#ifndef vtkTRKPat2ImgRegistration_h
+#define vtkTRKPat2ImgRegistration_h
+
+#include <vtkObject.h>
+
+class vtkMatrix4x4;
+class vtkPoints;
+
+class vtkTRKPat2ImgRegistration : public vtkObject
+{
+public:
+  static vtkTRKPat2ImgRegistration* New();
+  vtkTypeMacro(vtkTRKPat2ImgRegistration, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /** Revision text of this class. */
+  static constexpr const char* RevisionText = "$Revision: 1.0 $";
+
+  /** Result of the last successful registration (identity before); same object for life. */
+  vtkGetObjectMacro(LandmarkTransformMatrix, vtkMatrix4x4);
+  /** The count last given to SetNumberOfPoints, not the number of points added. */
+  vtkGetMacro(NumberOfPoints, int);
+
+  /**
+   * Discards all pairs and allocates two sets of @a no points at (0, 0, 0).
+   * A negative count is an error and changes nothing.
+   */
+  void SetNumberOfPoints(int no);
+
+  /**
+   * Sets target point @a id to (t1, t2, t3) and source point @a id to
+   * (s1, s2, s3); an index beyond the current size grows both sets.
+   * Before SetNumberOfPoints, or with a negative index, it is an error and
+   * changes nothing.
+   */
+  void AddPoint(int id, float t1, float t2, float t3, float s1, float s2, float s3);
+
+  /** Fits the rigid transform: 0 on success, 1 on failure (reported as a VTK error). */
+  int DoRegistration();
+
+protected:
+  vtkTRKPat2ImgRegistration();
+  ~vtkTRKPat2ImgRegistration() override;
+
+  vtkPoints* SourceLandmarks;
+  vtkPoints* TargetLandmarks;
+  vtkMatrix4x4* LandmarkTransformMatrix;
+  int NumberOfPoints;
+
+private:
+  vtkTRKPat2ImgRegistration(const vtkTRKPat2ImgRegistration&) = delete;
+  void operator=(const vtkTRKPat2ImgRegistration&) = delete;
+};
+
+#endif
