@@ -25,15 +25,6 @@ public:
   /** Installs the main interpreter (not owned). */
   static void SetMainInterp(Tcl_Interp* interp);
 
-  /**
-   * Evaluates a script in the main interpreter; returns the result text
-   * (valid until the next evaluation), or null on error, with the error
-   * reported as a VTK error of this object.
-   */
-  const char* Script(const char* format, ...);
-  /** Evaluates a script given as one text (no formatting). */
-  const char* EvaluateScript(const char* script);
-
 protected:
   vtkKWApplication();
   ~vtkKWApplication() override;

@@ -34,6 +34,8 @@ public:
    * (the error is reported as a VTK error of this object).
    */
   const char* Script(const char* format, ...);
+  /** Evaluates a script given as one text (no formatting), as Script does. */
+  const char* EvaluateScript(const char* script);
 
 protected:
   vtkKWObject();

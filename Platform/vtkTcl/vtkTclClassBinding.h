@@ -78,11 +78,15 @@ public:
     OwnedObject, ///< as Object, for a new object whose reference the name takes over
     Doubles,     ///< a Tcl list of doubles
     Ints,        ///< a Tcl list of integers
-    Raw          ///< the invoker has set the interpreter result itself
+    Raw,         ///< the invoker has set the interpreter result itself
+    Error        ///< a Tcl error with the given message
   };
 
   static vtkTclResult None() { return vtkTclResult(Kind::None); }
   static vtkTclResult Raw() { return vtkTclResult(Kind::Raw); }
+  /** The call fails with a Tcl error carrying @a message. */
+  static vtkTclResult Error(const std::string& message);
+  bool IsError() const { return this->K == Kind::Error; }
   static vtkTclResult Int(int v);
   static vtkTclResult Wide(long long v);
   static vtkTclResult Double(double v);

@@ -1,0 +1,94 @@
+/**
+ * @file vtkTclRuntime.h
+ * @brief Internal state of the Tcl wrapping runtime, one per interpreter.
+ *
+ * Not part of the runtime's interface: wrapped classes use vtkTclUtil.h and
+ * vtkTclClassBinding.h only.
+ */
+#ifndef vtkTclRuntime_h
+#define vtkTclRuntime_h
+
+#include "vtkTclUtil.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+class vtkTclRuntime;
+
+/** A Tcl name bound to an object (the client data of its instance command). */
+struct vtkTclInstance : vtkTclCommandArgStruct
+{
+  vtkTclRuntime* Runtime = nullptr;
+  std::string Name;
+  vtkTclCommandFunction Proc = nullptr;
+  bool Owns = false;          ///< the name holds one reference
+  unsigned long DeleteTag = 0; ///< observer of the object's DeleteEvent
+};
+
+struct vtkTclClassInfo
+{
+  std::string Name;
+  vtkTclNewInstanceFunction Factory = nullptr;
+  vtkTclCommandFunction CommandProc = nullptr;
+};
+
+/** Something that calls into an interpreter and must stop when it goes. */
+class vtkTclRuntimeClient
+{
+public:
+  virtual void RuntimeGone() = 0;
+
+protected:
+  ~vtkTclRuntimeClient() = default;
+};
+
+class vtkTclRuntime
+{
+public:
+  /** The runtime of @a interp, created (with the vtkObject class) on first use. */
+  static vtkTclRuntime* Get(Tcl_Interp* interp);
+  /** The runtime of @a interp, or null. */
+  static vtkTclRuntime* Find(Tcl_Interp* interp);
+
+  vtkTclInstance* Bind(vtkObjectBase* obj, const char* name, vtkTclCommandFunction proc, bool owns);
+  void Forget(vtkTclInstance* inst);
+  vtkTclInstance* FindByName(const char* name) const;
+  vtkTclInstance* FindByObject(vtkObjectBase* obj) const;
+
+  /** The object's name, created on first use; @a owns hands over one reference. */
+  const char* NameFor(vtkObjectBase* obj, const char* className, bool owns);
+
+  /** Casts through the typecast protocol of @a proc's dispatcher. */
+  bool Typecast(vtkTclCommandFunction proc, vtkObjectBase* obj, const char* className,
+    void** result) const;
+
+  void AddClient(vtkTclRuntimeClient* client);
+  void RemoveClient(vtkTclRuntimeClient* client);
+
+  /** Called when the interpreter drops the runtime's association. */
+  void Detach();
+  /** Called when an instance record is freed. */
+  void InstanceFreed();
+
+  Tcl_Interp* Interp;
+  std::map<std::string, vtkTclClassInfo> Classes;
+  std::unordered_map<std::string, vtkTclInstance*> ByName;
+  std::unordered_map<vtkObjectBase*, vtkTclInstance*> ByObject;
+  int TempCounter = 0;
+  int InDelete = 0;
+
+private:
+  explicit vtkTclRuntime(Tcl_Interp* interp);
+  ~vtkTclRuntime();
+  static ClientData NewObject();
+  vtkTclCommandFunction ProcFor(vtkObjectBase* obj, const char* fallback) const;
+  int Depth(const std::string& className, vtkObjectBase* obj) const;
+
+  std::set<vtkTclRuntimeClient*> Clients;
+  int LiveInstances = 0;
+  bool Detached = false;
+};
+
+#endif
