@@ -1,0 +1,711 @@
+// The Python module _ostrel: views of VTK memory as NumPy arrays, copies of
+// NumPy arrays into VTK objects, Python callables as VTK observers.
+// VTK objects are reached by their Tcl names in an interpreter that the
+// _tkinter module of this library knows.
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+// NumPy's interface table lives in this file only (PyArray_API, static).
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/arrayobject.h>
+
+#include "vtkOstrelNumPy.h"
+#include "vtkOstrelTkinter.h"
+#include "vtkTclUtil.h"
+
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkObject.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+// The type tables below map by width and signedness on this platform.
+static_assert(sizeof(int) == 4 && sizeof(long) == 8 && sizeof(long long) == 8, "LP64 expected");
+static_assert(sizeof(vtkIdType) == 8 && std::is_signed<vtkIdType>::value, "64-bit vtkIdType");
+static_assert(std::is_signed<char>::value, "VTK_CHAR is exposed as a signed byte");
+static_assert(sizeof(long) == sizeof(void*), "interpreter addresses travel as a long");
+
+/**
+ * The observer that forwards a VTK event to a Python callable. Allocated with
+ * VTK's allocator through plain new; the observed object holds it.
+ */
+class vtkOstrelPythonCommand : public vtkCommand
+{
+public:
+  explicit vtkOstrelPythonCommand(PyObject* callable)
+    : Callable(callable)
+  {
+    Py_XINCREF(this->Callable);
+  }
+
+  void Execute(vtkObject*, unsigned long, void*) override;
+
+protected:
+  ~vtkOstrelPythonCommand() override;
+
+private:
+  PyObject* Callable = nullptr;
+};
+
+vtkOstrelPythonCommand::~vtkOstrelPythonCommand()
+{
+  // After the host has finalised Python the callable is gone with it.
+  if (this->Callable && Py_IsInitialized())
+  {
+    Py_DECREF(this->Callable);
+  }
+  this->Callable = nullptr;
+}
+
+void vtkOstrelPythonCommand::Execute(vtkObject*, unsigned long, void*)
+{
+  // Objects the Tcl interpreter deletes at exit may fire after Python ended.
+  if (!this->Callable || !Py_IsInitialized())
+  {
+    return;
+  }
+  // Events also fire from deallocations while an exception propagates; keep
+  // that exception apart from the callable's.
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyObject* result = PyObject_CallNoArgs(this->Callable);
+  if (result)
+  {
+    Py_DECREF(result);
+  }
+  else
+  {
+    // Nobody up the VTK call chain can handle it: report it here so that it
+    // does not surface later in unrelated Python code.
+    PyErr_WriteUnraisable(this->Callable);
+  }
+  PyErr_Restore(type, value, traceback);
+}
+
+namespace
+{
+
+/** The NumPy type that exposes VTK scalars of @a vtkType, or NPY_NOTYPE. */
+int NumPyTypeOfVTK(int vtkType)
+{
+  switch (vtkType)
+  {
+    case VTK_CHAR:
+      return NPY_BYTE;
+    case VTK_UNSIGNED_CHAR:
+      return NPY_UBYTE;
+    case VTK_SHORT:
+      return NPY_SHORT;
+    case VTK_UNSIGNED_SHORT:
+      return NPY_USHORT;
+    case VTK_INT:
+      return NPY_INT;
+    case VTK_UNSIGNED_INT:
+      return NPY_UINT;
+    case VTK_ID_TYPE:
+      return NPY_INT64;
+    case VTK_LONG_LONG:
+      return NPY_LONGLONG;
+    case VTK_UNSIGNED_LONG_LONG:
+      return NPY_ULONGLONG;
+    case VTK_FLOAT:
+      return NPY_FLOAT;
+    case VTK_DOUBLE:
+      return NPY_DOUBLE;
+    default:
+      return NPY_NOTYPE;
+  }
+}
+
+/** The VTK scalar type that receives NumPy type @a npyType, or -1. */
+int VTKTypeOfNumPy(int npyType)
+{
+  switch (npyType)
+  {
+    case NPY_BYTE:
+      return VTK_SIGNED_CHAR;
+    case NPY_UBYTE:
+      return VTK_UNSIGNED_CHAR;
+    case NPY_SHORT:
+      return VTK_SHORT;
+    case NPY_USHORT:
+      return VTK_UNSIGNED_SHORT;
+    case NPY_INT:
+      return VTK_INT;
+    case NPY_UINT:
+      return VTK_UNSIGNED_INT;
+    case NPY_LONG:
+    case NPY_LONGLONG:
+      return VTK_LONG_LONG;
+    case NPY_ULONG:
+    case NPY_ULONGLONG:
+      return VTK_UNSIGNED_LONG_LONG;
+    case NPY_FLOAT:
+      return VTK_FLOAT;
+    case NPY_DOUBLE:
+      return VTK_DOUBLE;
+    default:
+      return -1;
+  }
+}
+
+/**
+ * Resolves @a name as an object of @a className in the interpreter at
+ * @a address. Python passes the address as a plain integer, so only
+ * interpreters the bridge knows are dereferenced. Null with a TypeError set
+ * on failure.
+ */
+void* LookUp(long address, const char* name, const char* className, const char* function,
+  const char* notFound)
+{
+  Tcl_Interp* interp = reinterpret_cast<Tcl_Interp*>(static_cast<intptr_t>(address));
+  if (!vtkOstrelTkinterIsKnownInterp(interp))
+  {
+    PyErr_Format(PyExc_TypeError, "%s: %ld is not the address of a known Tcl interpreter",
+      function, address);
+    return nullptr;
+  }
+  int error = 0;
+  void* object = vtkTclGetPointerFromObject(name, className, interp, error);
+  if (error || !object)
+  {
+    PyErr_SetString(PyExc_TypeError, notFound);
+    return nullptr;
+  }
+  return object;
+}
+
+/** Keeps the VTK objects a view reads from alive while the view lives. */
+struct ViewOwner
+{
+  vtkSmartPointer<vtkObjectBase> Object;
+  vtkSmartPointer<vtkObjectBase> Buffer;
+};
+
+const char* const ViewOwnerName = "_ostrel.view";
+
+void ReleaseViewOwner(PyObject* capsule)
+{
+  delete static_cast<ViewOwner*>(PyCapsule_GetPointer(capsule, ViewOwnerName));
+}
+
+/**
+ * An array over @a data whose base holds @a object and @a buffer, the data
+ * array owning the memory (so that a new scalar array given to an image
+ * later does not free memory under the view).
+ */
+PyObject* NewView(int nd, npy_intp* dims, int npyType, void* data, vtkObjectBase* object,
+  vtkObjectBase* buffer)
+{
+  PyObject* array = PyArray_New(
+    &PyArray_Type, nd, dims, npyType, nullptr, data, 0, NPY_ARRAY_CARRAY, nullptr);
+  if (!array || !data)
+  {
+    // Without data NumPy allocated the (empty) array itself: nothing to keep.
+    return array;
+  }
+  ViewOwner* owner = new ViewOwner{ object, buffer };
+  PyObject* capsule = PyCapsule_New(owner, ViewOwnerName, ReleaseViewOwner);
+  if (!capsule)
+  {
+    delete owner;
+    Py_DECREF(array);
+    return nullptr;
+  }
+  if (PyArray_SetBaseObject(reinterpret_cast<PyArrayObject*>(array), capsule) < 0)
+  {
+    // The capsule reference was stolen even on failure.
+    Py_DECREF(array);
+    return nullptr;
+  }
+  return array;
+}
+
+/** @a a * @a b into @a out, false on overflow. */
+bool Multiply(size_t a, size_t b, size_t& out)
+{
+  return !__builtin_mul_overflow(a, b, &out);
+}
+
+/**
+ * Copies the elements of @a source (any strides, alignment and byte order)
+ * into the native C-ordered buffer @a target of @a bytes bytes in one pass.
+ */
+int FillNative(void* target, size_t bytes, PyArrayObject* source)
+{
+  if (bytes == 0)
+  {
+    return 0;
+  }
+  if (PyArray_ISCARRAY_RO(source) && PyArray_ISNOTSWAPPED(source))
+  {
+    std::memcpy(target, PyArray_DATA(source), bytes);
+    return 0;
+  }
+  PyArray_Descr* native = PyArray_DescrFromType(PyArray_TYPE(source));
+  if (!native)
+  {
+    return -1;
+  }
+  PyObject* wrapper = PyArray_NewFromDescr(&PyArray_Type, native, PyArray_NDIM(source),
+    PyArray_DIMS(source), nullptr, target, NPY_ARRAY_CARRAY, nullptr);
+  if (!wrapper)
+  {
+    return -1;
+  }
+  int status = PyArray_CopyInto(reinterpret_cast<PyArrayObject*>(wrapper), source);
+  Py_DECREF(wrapper);
+  return status;
+}
+
+/** True when the bytes of @a array may lie in [begin, begin + bytes). */
+bool Overlaps(PyArrayObject* array, const void* begin, size_t bytes)
+{
+  if (!begin || bytes == 0 || PyArray_SIZE(array) == 0)
+  {
+    return false;
+  }
+  // The span the strides can reach, from the lowest to the highest byte.
+  const char* data = static_cast<const char*>(PyArray_DATA(array));
+  npy_intp low = 0, high = PyArray_ITEMSIZE(array);
+  for (int i = 0; i < PyArray_NDIM(array); ++i)
+  {
+    npy_intp reach = (PyArray_DIM(array, i) - 1) * PyArray_STRIDE(array, i);
+    if (reach < 0)
+    {
+      low += reach;
+    }
+    else
+    {
+      high += reach;
+    }
+  }
+  const char* b = static_cast<const char*>(begin);
+  return data + low < b + bytes && b < data + high;
+}
+
+/** Common prologue of the copying functions: a NumPy array, else TypeError. */
+PyArrayObject* AsNdarray(PyObject* object, const char* message)
+{
+  if (!PyArray_Check(object))
+  {
+    PyErr_SetString(PyExc_TypeError, message);
+    return nullptr;
+  }
+  return reinterpret_cast<PyArrayObject*>(object);
+}
+
+PyObject* vtkImageDataToArray(PyObject*, PyObject* args)
+{
+  long address;
+  const char* name;
+  if (!PyArg_ParseTuple(args, "ls:_ostrel_vtkImageDataToArray", &address, &name))
+  {
+    return nullptr;
+  }
+  auto* image = static_cast<vtkImageData*>(LookUp(address, name, "vtkImageData",
+    "vtkImageDataToArray", "vtkImageDataToArray: Could not find vtkImageData"));
+  if (!image)
+  {
+    return nullptr;
+  }
+  int size[3];
+  image->GetDimensions(size);
+  int npyType = NumPyTypeOfVTK(image->GetScalarType());
+  if (npyType == NPY_NOTYPE)
+  {
+    PyErr_SetString(PyExc_TypeError, "vtkImageDataToArray: Could not find unknown datatatype");
+    return nullptr;
+  }
+  int components = image->GetNumberOfScalarComponents();
+  npy_intp dims[4] = { size[2], size[1], size[0], components };
+  int nd = components == 1 ? 3 : 4;
+
+  // The view must not reach past the scalars, which an image whose extent
+  // changed after allocation no longer covers.
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  size_t needed;
+  size_t held = scalars ? static_cast<size_t>(scalars->GetNumberOfValues()) : 0;
+  bool fits = Multiply(static_cast<size_t>(size[0]), static_cast<size_t>(size[1]), needed) &&
+    Multiply(needed, static_cast<size_t>(size[2]), needed) &&
+    Multiply(needed, static_cast<size_t>(components), needed);
+  if (!fits || (needed > 0 && held < needed))
+  {
+    PyErr_Format(PyExc_ValueError,
+      "vtkImageDataToArray: image scalars hold %zu values, fewer than its %d x %d x %d samples "
+      "with %d components",
+      held, size[0], size[1], size[2], components);
+    return nullptr;
+  }
+  void* data = needed > 0 ? image->GetScalarPointer() : nullptr;
+  return NewView(nd, dims, npyType, data, image, scalars);
+}
+
+PyObject* vtkDataArrayToArray(PyObject*, PyObject* args)
+{
+  long address;
+  const char* name;
+  if (!PyArg_ParseTuple(args, "ls:_ostrel_vtkDataArrayToArray", &address, &name))
+  {
+    return nullptr;
+  }
+  auto* array = static_cast<vtkDataArray*>(LookUp(address, name, "vtkDataArray",
+    "vtkDataArrayToArray", "vtkDataArrayToArray: Could not find vtkDataArray"));
+  if (!array)
+  {
+    return nullptr;
+  }
+  int components = array->GetNumberOfComponents();
+  npy_intp dims[2] = { (array->GetMaxId() + 1) / components, components };
+  int npyType = NumPyTypeOfVTK(array->GetDataType());
+  if (npyType == NPY_NOTYPE)
+  {
+    char message[256];
+    std::snprintf(message, sizeof(message),
+      "vtkDataArrayToArray: Could not find unknown datatatype ( %s : %d )",
+      array->GetDataTypeAsString(), array->GetDataType());
+    PyErr_SetString(PyExc_TypeError, message);
+    return nullptr;
+  }
+  void* data = dims[0] * dims[1] > 0 ? array->GetVoidPointer(0) : nullptr;
+  return NewView(2, dims, npyType, data, array, array);
+}
+
+PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
+{
+  long address;
+  PyObject* object;
+  int dimensionality;
+  const char* name;
+  if (!PyArg_ParseTuple(
+        args, "lOis:_ostrel_ArrayTovtkImageData", &address, &object, &dimensionality, &name))
+  {
+    return nullptr;
+  }
+  PyArrayObject* source =
+    AsNdarray(object, "ArrayTovtkImageData: array provided is not a ndarray");
+  if (!source)
+  {
+    return nullptr;
+  }
+  auto* image = static_cast<vtkImageData*>(LookUp(address, name, "vtkImageData",
+    "ArrayTovtkImageData", "ArrayTovtkImageData: Could not find vtkImageData"));
+  if (!image)
+  {
+    return nullptr;
+  }
+  if (dimensionality != 2 && dimensionality != 3)
+  {
+    PyErr_SetString(PyExc_ValueError, "ArrayTovtkImageData: dimensionality must be 2 or 3");
+    return nullptr;
+  }
+  int vtkType = VTKTypeOfNumPy(PyArray_TYPE(source));
+  if (vtkType < 0)
+  {
+    PyErr_SetString(PyExc_TypeError, "ArrayTovtkImageData: Could not find unknown datatatype");
+    return nullptr;
+  }
+
+  // x, y, z and components from the shape, C order (z slowest).
+  const npy_intp* shape = PyArray_DIMS(source);
+  npy_intp x, y, z = 1, components = 1;
+  int nd = PyArray_NDIM(source);
+  if (dimensionality == 2 && (nd == 2 || nd == 3))
+  {
+    y = shape[0];
+    x = shape[1];
+    components = nd == 3 ? shape[2] : 1;
+  }
+  else if (dimensionality == 3 && (nd == 3 || nd == 4))
+  {
+    z = shape[0];
+    y = shape[1];
+    x = shape[2];
+    components = nd == 4 ? shape[3] : 1;
+  }
+  else
+  {
+    PyErr_SetString(PyExc_ValueError,
+      "ArrayTovtkImageData: Numpy array with inconsistent number of dimensions");
+    return nullptr;
+  }
+  // Every size must fit an int extent; the byte count must fit size_t.
+  if (x > INT_MAX || y > INT_MAX || z > INT_MAX || components > INT_MAX || components < 1)
+  {
+    PyErr_Format(PyExc_ValueError,
+      "ArrayTovtkImageData: array of %zd x %zd x %zd samples with %zd components does not fit "
+      "an image",
+      static_cast<Py_ssize_t>(x), static_cast<Py_ssize_t>(y), static_cast<Py_ssize_t>(z),
+      static_cast<Py_ssize_t>(components));
+    return nullptr;
+  }
+  size_t values, bytes;
+  if (!Multiply(static_cast<size_t>(x), static_cast<size_t>(y), values) ||
+    !Multiply(values, static_cast<size_t>(z), values) ||
+    !Multiply(values, static_cast<size_t>(components), values) ||
+    !Multiply(values, static_cast<size_t>(vtkDataArray::GetDataTypeSize(vtkType)), bytes) ||
+    values > static_cast<size_t>(VTK_ID_MAX))
+  {
+    PyErr_SetString(PyExc_ValueError, "ArrayTovtkImageData: array too large for an image");
+    return nullptr;
+  }
+
+  // The new scalars receive the one copy of the payload; the image is
+  // touched only once they are complete, so a source that views this very
+  // image stays valid throughout.
+  vtkSmartPointer<vtkDataArray> scalars =
+    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
+  scalars->SetName("scalars");
+  scalars->SetNumberOfComponents(static_cast<int>(components));
+  scalars->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
+  if (bytes > 0 &&
+    (scalars->GetNumberOfValues() != static_cast<vtkIdType>(values) || !scalars->GetVoidPointer(0)))
+  {
+    PyErr_NoMemory();
+    return nullptr;
+  }
+  if (FillNative(scalars->GetVoidPointer(0), bytes, source) < 0)
+  {
+    return nullptr;
+  }
+
+  vtkNew<vtkImageData> copy;
+  copy->SetExtent(0, static_cast<int>(x) - 1, 0, static_cast<int>(y) - 1, 0,
+    static_cast<int>(z) - 1);
+  copy->SetOrigin(image->GetOrigin());
+  copy->SetSpacing(image->GetSpacing());
+  copy->GetPointData()->SetScalars(scalars);
+  image->ShallowCopy(copy);
+  Py_RETURN_NONE;
+}
+
+PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
+{
+  long address;
+  PyObject* object;
+  const char* name;
+  if (!PyArg_ParseTuple(args, "lOs:_ostrel_ArrayTovtkDataArray", &address, &object, &name))
+  {
+    return nullptr;
+  }
+  PyArrayObject* source =
+    AsNdarray(object, "ArrayTovtkDataArray: array provided is not a ndarray");
+  if (!source)
+  {
+    return nullptr;
+  }
+  auto* target = static_cast<vtkDataArray*>(LookUp(address, name, "vtkDataArray",
+    "ArrayTovtkDataArray", "ArrayTovtkDataArray: Could not find vtkDataArray"));
+  if (!target)
+  {
+    return nullptr;
+  }
+  int nd = PyArray_NDIM(source);
+  if (nd != 1 && nd != 2)
+  {
+    PyErr_SetString(PyExc_ValueError,
+      "ArrayTovtkDataArray: Numpy array must have number of dimensions equal to 1 or 2.");
+    return nullptr;
+  }
+  int vtkType = VTKTypeOfNumPy(PyArray_TYPE(source));
+  if (vtkType < 0)
+  {
+    PyErr_SetString(PyExc_TypeError, "ArrayTovtkDataArray: Could not find unknown datatatype");
+    return nullptr;
+  }
+  npy_intp tuples = PyArray_DIM(source, 0);
+  npy_intp components = nd == 2 ? PyArray_DIM(source, 1) : 1;
+  size_t values, bytes;
+  if (components < 1 || components > INT_MAX ||
+    !Multiply(static_cast<size_t>(tuples), static_cast<size_t>(components), values) ||
+    !Multiply(values, static_cast<size_t>(vtkDataArray::GetDataTypeSize(vtkType)), bytes) ||
+    values > static_cast<size_t>(VTK_ID_MAX))
+  {
+    PyErr_Format(PyExc_ValueError,
+      "ArrayTovtkDataArray: array of %zd tuples with %zd components does not fit a data array",
+      static_cast<Py_ssize_t>(tuples), static_cast<Py_ssize_t>(components));
+    return nullptr;
+  }
+
+  // The target copies from a data array over the source's own memory, so
+  // the payload is copied once (into the target's buffer, reused when it
+  // already has the size). Strided, misaligned or byte-swapped sources are
+  // made native and contiguous first.
+  PyArray_Descr* native = PyArray_DescrFromType(PyArray_TYPE(source));
+  if (!native)
+  {
+    return nullptr;
+  }
+  PyObject* contiguous = PyArray_FromArray(source, native, NPY_ARRAY_CARRAY_RO);
+  if (!contiguous)
+  {
+    return nullptr;
+  }
+  // A source inside the target's own buffer would be freed or overwritten
+  // while the target resizes: copy it out first.
+  if (target->HasStandardMemoryLayout() &&
+    Overlaps(reinterpret_cast<PyArrayObject*>(contiguous), target->GetVoidPointer(0),
+      static_cast<size_t>(target->GetSize()) * target->GetDataTypeSize()))
+  {
+    PyObject* apart = PyArray_NewCopy(reinterpret_cast<PyArrayObject*>(contiguous), NPY_CORDER);
+    Py_DECREF(contiguous);
+    if (!apart)
+    {
+      return nullptr;
+    }
+    contiguous = apart;
+  }
+
+  vtkSmartPointer<vtkDataArray> over =
+    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
+  over->SetName("scalars");
+  over->SetNumberOfComponents(static_cast<int>(components));
+  // save = 1: the memory stays NumPy's.
+  over->SetVoidArray(
+    PyArray_DATA(reinterpret_cast<PyArrayObject*>(contiguous)), static_cast<vtkIdType>(values), 1);
+  target->DeepCopy(over);
+  Py_DECREF(contiguous);
+  Py_RETURN_NONE;
+}
+
+/** Shared tail of the two observer functions. */
+PyObject* AddObserver(long address, const char* name, const char* function, unsigned long event,
+  PyObject* callable)
+{
+  auto* object = static_cast<vtkObject*>(
+    LookUp(address, name, "vtkObject", function, "Could not find vtkObject"));
+  if (!object)
+  {
+    return nullptr;
+  }
+  // Not checked for being callable: a wrong object fails when the event fires.
+  vtkOstrelPythonCommand* command = new vtkOstrelPythonCommand(callable);
+  unsigned long tag = object->AddObserver(event, command, 0.0f);
+  command->Delete();
+  return PyLong_FromUnsignedLong(tag);
+}
+
+PyObject* vtkObjectAddObserver(PyObject*, PyObject* args)
+{
+  long address;
+  const char* name;
+  const char* event;
+  PyObject* callable;
+  if (!PyArg_ParseTuple(
+        args, "lssO:_ostrel_vtkObjectAddObserver", &address, &name, &event, &callable))
+  {
+    return nullptr;
+  }
+  return AddObserver(address, name, "vtkObjectAddObserver",
+    vtkCommand::GetEventIdFromString(event), callable);
+}
+
+PyObject* vtkObjectAddObserverWithId(PyObject*, PyObject* args)
+{
+  long address;
+  const char* name;
+  unsigned long event;
+  PyObject* callable;
+  if (!PyArg_ParseTuple(
+        args, "lskO:_ostrel_vtkObjectAddObserverWithId", &address, &name, &event, &callable))
+  {
+    return nullptr;
+  }
+  return AddObserver(address, name, "vtkObjectAddObserverWithId", event, callable);
+}
+
+PyMethodDef OstrelMethods[] = {
+  { "vtkImageDataToArray", vtkImageDataToArray, METH_VARARGS, nullptr },
+  { "vtkDataArrayToArray", vtkDataArrayToArray, METH_VARARGS, nullptr },
+  { "ArrayTovtkImageData", ArrayTovtkImageData, METH_VARARGS, nullptr },
+  { "ArrayTovtkDataArray", ArrayTovtkDataArray, METH_VARARGS, nullptr },
+  { "vtkObjectAddObserver", vtkObjectAddObserver, METH_VARARGS, nullptr },
+  { "vtkObjectAddObserverWithId", vtkObjectAddObserverWithId, METH_VARARGS, nullptr },
+  { nullptr, nullptr, 0, nullptr },
+};
+
+PyModuleDef OstrelModule = {
+  PyModuleDef_HEAD_INIT, "_ostrel", nullptr, -1, OstrelMethods, nullptr, nullptr, nullptr, nullptr,
+};
+
+/** Binds NumPy's interface table; false with a Python exception set. */
+bool BindNumPy()
+{
+  PyObject* multiarray = PyImport_ImportModule("numpy.core.multiarray");
+  if (!multiarray)
+  {
+    return false;
+  }
+  PyObject* api = PyObject_GetAttrString(multiarray, "_ARRAY_API");
+  Py_DECREF(multiarray);
+  if (!api)
+  {
+    return false;
+  }
+  if (PyCapsule_CheckExact(api))
+  {
+    PyArray_API = static_cast<void**>(PyCapsule_GetPointer(api, nullptr));
+  }
+  Py_DECREF(api);
+  if (!PyArray_API)
+  {
+    if (!PyErr_Occurred())
+    {
+      PyErr_SetString(PyExc_RuntimeError, "_ARRAY_API is not a PyCapsule object");
+    }
+    return false;
+  }
+  if (PyArray_GetNDArrayCVersion() != 0x01000009)
+  {
+    PyErr_Format(PyExc_RuntimeError,
+      "module compiled against version %x of C-API but this version of numpy is %x", 0x01000009,
+      static_cast<int>(PyArray_GetNDArrayCVersion()));
+    return false;
+  }
+  int endianness = PyArray_GetEndianness();
+  if (endianness == NPY_CPU_UNKNOWN_ENDIAN)
+  {
+    PyErr_SetString(PyExc_RuntimeError, "FATAL: module compiled as unknown endian");
+    return false;
+  }
+  if (endianness != NPY_CPU_LITTLE)
+  {
+    PyErr_SetString(PyExc_RuntimeError,
+      "FATAL: module compiled aslittle endian, but detected different endianness at runtime");
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+extern "C" void init_ostrel(void)
+{
+  if (!BindNumPy())
+  {
+    PyErr_Print();
+    PyErr_SetString(PyExc_ImportError, "numpy.core.multiarray failed to import");
+    return;
+  }
+  PyObject* module = PyModule_Create(&OstrelModule);
+  if (!module)
+  {
+    return;
+  }
+  // Entered by name so that `import _ostrel` finds it.
+  if (PyDict_SetItemString(PyImport_GetModuleDict(), "_ostrel", module) < 0)
+  {
+    Py_DECREF(module);
+    return;
+  }
+  Py_DECREF(module);
+}
