@@ -25,8 +25,10 @@
  * manager's observation of the old object, release the reference the member
  * held, store the new object in the member, take a reference to it and (for
  * the observing forms) observe it. They return 1 when the member changed,
- * else 0 (with the same object, SetAndObserveObjectEvents still replaces the
- * observed events by the new list).
+ * else 0. With the object the member already holds, the observing forms
+ * still (re)establish the observation: SetAndObserveObjectEvents replaces the
+ * observed events by the new list, SetAndObserveObject starts observing
+ * ModifiedEvent if the object was only held; SetObject changes nothing.
  *
  * Events of observed objects reach the callback command (GetCallbackCommand;
  * the owner sets its callback function and client data, or installs a
@@ -163,7 +165,7 @@ protected:
   vtkCallbackCommand* CallbackCommand = nullptr;
   vtkCallbackCommand* RelayCommand = nullptr;
   std::map<void*, Observation> Observations;
-  std::multiset<vtkObject*> Running; ///< objects whose event is being delivered
+  std::set<vtkObject*> Running; ///< objects whose event is being delivered
 
 private:
   vtkObserverManager(const vtkObserverManager&) = delete;

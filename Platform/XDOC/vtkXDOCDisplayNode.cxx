@@ -1,1 +1,70 @@
 #include "vtkXDOCDisplayNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkObjectFactory.h>
+#include <vtkPolyData.h>
+
+vtkObjectFactoryNewMacro(vtkXDOCDisplayNode);
+
+vtkXDOCDisplayNode::vtkXDOCDisplayNode()
+{
+  this->DataCallback = vtkCallbackCommand::New();
+  this->DataCallback->SetClientData(this);
+  this->DataCallback->SetCallback(&vtkXDOCDisplayNode::DataModifiedCallback);
+}
+
+vtkXDOCDisplayNode::~vtkXDOCDisplayNode()
+{
+  this->SetAndObservePolyData(nullptr);
+  this->DataCallback->Delete();
+}
+
+void vtkXDOCDisplayNode::DataModifiedCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  static_cast<vtkXDOCDisplayNode*>(clientData)->Modified();
+}
+
+void vtkXDOCDisplayNode::SetAndObservePolyData(vtkPolyData* polyData)
+{
+  if (polyData == this->PolyData)
+  {
+    return;
+  }
+  vtkPolyData* old = this->PolyData;
+  if (polyData)
+  {
+    polyData->Register(this);
+    polyData->AddObserver(vtkCommand::ModifiedEvent, this->DataCallback);
+  }
+  this->PolyData = polyData;
+  if (old)
+  {
+    old->RemoveObserver(this->DataCallback);
+    old->UnRegister(this);
+  }
+  this->Modified();
+}
+
+void vtkXDOCDisplayNode::Copy(vtkXDOCNode* node)
+{
+  this->Superclass::Copy(node);
+  vtkXDOCDisplayNode* other = vtkXDOCDisplayNode::SafeDownCast(node);
+  if (other && other != this && other->IsA(this->GetClassName()))
+  {
+    this->SetVisibility(other->GetVisibility());
+    this->SetBackfaceCulling(other->GetBackfaceCulling());
+    this->SetColor(other->GetColor());
+    this->SetAndObservePolyData(other->GetPolyData());
+  }
+}
+
+void vtkXDOCDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "PolyData: " << static_cast<void*>(this->PolyData) << "\n";
+  os << indent << "Visibility: " << this->Visibility << "\n";
+  os << indent << "BackfaceCulling: " << this->BackfaceCulling << "\n";
+  os << indent << "Color: (" << this->Color[0] << ", " << this->Color[1] << ", " << this->Color[2]
+     << ")\n";
+}

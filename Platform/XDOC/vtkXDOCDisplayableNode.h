@@ -27,11 +27,12 @@ public:
   void Copy(vtkXDOCNode* node) override;
 
   /**
-   * Makes @a displayNodeID the node's only display node (null: none).
+   * Makes @a displayNodeID the node's only display node (null or empty:
+   * none).
    * ModifiedEvent when the list changes.
    */
   virtual void SetAndObserveDisplayNodeID(const char* displayNodeID);
-  /** Appends a display node ID (null: ignored). ModifiedEvent. */
+  /** Appends a display node ID (null or empty: ignored). ModifiedEvent. */
   virtual void AddAndObserveDisplayNodeID(const char* displayNodeID);
 
   int GetNumberOfDisplayNodes();

@@ -1,1 +1,75 @@
 #include "vtkXDOCNode.h"
+
+#include <vtkObjectFactory.h>
+
+vtkObjectFactoryNewMacro(vtkXDOCNode);
+
+vtkXDOCNode::vtkXDOCNode() = default;
+
+vtkXDOCNode::~vtkXDOCNode()
+{
+  this->SetID(nullptr);
+  this->SetName(nullptr);
+}
+
+void vtkXDOCNode::Copy(vtkXDOCNode* node)
+{
+  if (!node || node == this || !node->IsA(this->GetClassName()))
+  {
+    return;
+  }
+  this->SetName(node->GetName());
+  this->SetHideFromEditors(node->GetHideFromEditors());
+  if (this->Attributes != node->Attributes)
+  {
+    this->Attributes = node->Attributes;
+    this->Modified();
+  }
+}
+
+void vtkXDOCNode::SetAttribute(const char* name, const char* value)
+{
+  if (!name)
+  {
+    return;
+  }
+  auto it = this->Attributes.find(name);
+  if (!value)
+  {
+    if (it != this->Attributes.end())
+    {
+      this->Attributes.erase(it);
+      this->Modified();
+    }
+    return;
+  }
+  if (it != this->Attributes.end() && it->second == value)
+  {
+    return;
+  }
+  this->Attributes[name] = value;
+  this->Modified();
+}
+
+const char* vtkXDOCNode::GetAttribute(const char* name)
+{
+  if (!name)
+  {
+    return nullptr;
+  }
+  auto it = this->Attributes.find(name);
+  return it == this->Attributes.end() ? nullptr : it->second.c_str();
+}
+
+void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "ID: " << (this->ID ? this->ID : "(none)") << "\n";
+  os << indent << "Name: " << (this->Name ? this->Name : "(none)") << "\n";
+  os << indent << "HideFromEditors: " << this->HideFromEditors << "\n";
+  os << indent << "Scene: " << static_cast<void*>(this->Scene) << "\n";
+  for (const auto& a : this->Attributes)
+  {
+    os << indent << "Attribute " << a.first << ": " << a.second << "\n";
+  }
+}

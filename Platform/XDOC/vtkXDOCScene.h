@@ -136,6 +136,7 @@ protected:
   vtkXDOCNode* AddNodeInternal(vtkXDOCNode* node, bool notify);
   void RemoveNodeInternal(vtkXDOCNode* node, bool notify);
   void AssignUniqueID(vtkXDOCNode* node);
+  vtkXDOCNode* FindNodeClassPrototype(const char* className);
 
   std::vector<vtkSmartPointer<vtkXDOCNode>> Nodes;
   std::vector<std::vector<vtkSmartPointer<vtkXDOCNode>>> UndoStack;

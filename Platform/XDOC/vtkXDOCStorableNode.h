@@ -26,11 +26,12 @@ public:
   void Copy(vtkXDOCNode* node) override;
 
   /**
-   * Makes @a storageNodeID the node's only storage node (null: none).
+   * Makes @a storageNodeID the node's only storage node (null or empty:
+   * none).
    * ModifiedEvent when the list changes.
    */
   virtual void SetAndObserveStorageNodeID(const char* storageNodeID);
-  /** Appends a storage node ID (null: ignored). ModifiedEvent. */
+  /** Appends a storage node ID (null or empty: ignored). ModifiedEvent. */
   virtual void AddAndObserveStorageNodeID(const char* storageNodeID);
 
   int GetNumberOfStorageNodes();

@@ -25,7 +25,7 @@ public:
 
   /**
    * Places the node under the transform node @a transformNodeID (copied;
-   * null: under no transform). ModifiedEvent when the ID changes.
+   * null or empty: under no transform). ModifiedEvent when the ID changes.
    */
   virtual void SetAndObserveTransformNodeID(const char* transformNodeID);
   /** The parent transform's ID, or null. */
