@@ -1,1 +1,133 @@
 #include "vtkOstrelModelsLogic.h"
+
+#include "vtkXDOCLinearTransformNode.h"
+#include "vtkXDOCModelDisplayNode.h"
+#include "vtkXDOCModelNode.h"
+#include "vtkXDOCModelStorageNode.h"
+#include "vtkXDOCScene.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPolyData.h>
+#include <vtkReverseSense.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <string>
+
+namespace
+{
+const char* const Revision = "$Revision: 1.0 $";
+}
+
+vtkObjectFactoryNewMacro(vtkOstrelModelsLogic);
+
+vtkOstrelModelsLogic::vtkOstrelModelsLogic()
+{
+  this->SetModuleName("Models");
+}
+
+vtkOstrelModelsLogic::~vtkOstrelModelsLogic() = default;
+
+void vtkOstrelModelsLogic::CollectRevisions(ostream& os)
+{
+  this->Superclass::CollectRevisions(os);
+  os << "vtkOstrelModelsLogic " << Revision << "\n";
+}
+
+void vtkOstrelModelsLogic::TransformModel(vtkXDOCTransformNode* transform, vtkXDOCModelNode* model,
+  int flag, vtkXDOCModelNode* outputModel)
+{
+  vtkXDOCLinearTransformNode* linear = vtkXDOCLinearTransformNode::SafeDownCast(transform);
+  if (!linear || !model || !outputModel || !model->GetPolyData())
+  {
+    return;
+  }
+  vtkPolyData* input = model->GetPolyData();
+  vtkMatrix4x4* matrix = linear->GetMatrixTransformToParent();
+
+  vtkNew<vtkTransform> mapping;
+  mapping->SetMatrix(matrix);
+  vtkNew<vtkTransformPolyDataFilter> filter;
+  filter->SetInputData(input);
+  filter->SetTransform(mapping);
+  filter->Update();
+  vtkSmartPointer<vtkPolyData> result = filter->GetOutput();
+
+  if (flag && matrix->Determinant() < 0.0)
+  {
+    vtkNew<vtkReverseSense> reverse;
+    reverse->SetInputData(result);
+    reverse->ReverseCellsOn();
+    reverse->ReverseNormalsOff();
+    reverse->Update();
+    result = reverse->GetOutput();
+  }
+
+  vtkPolyData* target = outputModel->GetPolyData();
+  if (target && target != input)
+  {
+    // Fill the output's own data object: display nodes sharing it follow.
+    target->DeepCopy(result);
+    target->Modified();
+  }
+  else
+  {
+    vtkNew<vtkPolyData> copy;
+    copy->DeepCopy(result);
+    outputModel->SetAndObservePolyData(copy);
+  }
+}
+
+vtkXDOCModelNode* vtkOstrelModelsLogic::AddModel(const char* fileName)
+{
+  if (!this->XDOCScene)
+  {
+    vtkErrorMacro("AddModel: no scene");
+    return nullptr;
+  }
+  if (!fileName || !*fileName)
+  {
+    vtkErrorMacro("AddModel: no file name");
+    return nullptr;
+  }
+  vtkNew<vtkXDOCModelStorageNode> storage;
+  storage->SetFileName(fileName);
+  vtkNew<vtkXDOCModelNode> model;
+  if (!storage->ReadData(model))
+  {
+    vtkErrorMacro("AddModel: cannot read " << fileName);
+    return nullptr;
+  }
+  const std::string name = vtksys::SystemTools::GetFilenameWithoutLastExtension(fileName);
+  model->SetName(name.c_str());
+
+  vtkNew<vtkXDOCModelDisplayNode> display;
+  display->SetAndObservePolyData(model->GetPolyData());
+  this->XDOCScene->AddNode(display);
+  this->XDOCScene->AddNode(storage);
+  model->SetAndObserveDisplayNodeID(display->GetID());
+  model->SetAndObserveStorageNodeID(storage->GetID());
+  this->XDOCScene->AddNode(model);
+  return model;
+}
+
+int vtkOstrelModelsLogic::SaveModel(const char* fileName, vtkXDOCModelNode* model)
+{
+  if (!fileName || !*fileName || !model)
+  {
+    vtkErrorMacro("SaveModel: needs a file name and a model");
+    return 0;
+  }
+  vtkNew<vtkXDOCModelStorageNode> storage;
+  storage->SetFileName(fileName);
+  return storage->WriteData(model);
+}
+
+void vtkOstrelModelsLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}

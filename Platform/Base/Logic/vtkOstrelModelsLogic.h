@@ -6,10 +6,12 @@
  * the output model's polygon data becomes the input model's polygon data
  * mapped by the transform's matrix to parent (vtkTransformPolyDataFilter).
  *
- * The flag: 0 maps points (and normals/vectors, as the filter does). Nonzero
- * also keeps the surface facing outward when the matrix mirrors (negative
- * determinant): the cells' point order and the normals are reversed after
- * the mapping (vtkReverseSense). Without a mirror the flag changes nothing.
+ * The flag: 0 maps points (and normals and vectors, as the filter does).
+ * Nonzero also keeps the surface facing outward when the matrix mirrors
+ * (negative determinant): a mirror reverses the winding of every cell, so
+ * the cells' point order is reversed after the mapping (vtkReverseSense) and
+ * agrees again with the mapped normals. Without a mirror the flag changes
+ * nothing.
  * The ShapeShift module also clears the output display node's
  * BackfaceCulling when the flag is set (see vtkXDOCDisplayNode).
  *
