@@ -1,0 +1,140 @@
+// Feeds word lists built from the fuzzer's bytes to the instance commands of
+// every wrapped class. Words are drawn from the classes' own method names,
+// the names of live objects, small numbers and raw text, so the dispatcher's
+// matching, conversion and fall-through paths all see traffic.
+#include "vtkTclTestClasses.h"
+#include "vtkTclUtil.h"
+
+#include <vtkObject.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+Tcl_Interp* Interp = nullptr;
+std::vector<std::string> Classes;
+std::vector<std::string> Methods;
+std::vector<std::string> Objects;
+
+void Eval(const std::string& script)
+{
+  Tcl_Eval(Interp, script.c_str());
+}
+
+// One object per class, re-created when a case deleted it.
+void EnsureObjects()
+{
+  for (size_t i = 0; i < Classes.size(); ++i)
+  {
+    const std::string name = "o" + std::to_string(i);
+    Tcl_CmdInfo info;
+    if (!Tcl_GetCommandInfo(Interp, name.c_str(), &info))
+    {
+      Eval(Classes[i] + " " + name);
+    }
+  }
+}
+
+void Setup()
+{
+  Interp = Tcl_CreateInterp();
+  Vtktcl_Init(Interp);
+  Vtktcltesting_Init(Interp);
+  vtkObject::GlobalWarningDisplayOff();
+  Classes = { "vtkMatrix4x4", "vtkTransform", "vtkPoints", "vtkPolyData", "vtkImageData",
+    "vtkPointData", "vtkDataSetAttributes", "vtkCharArray", "vtkSignedCharArray",
+    "vtkUnsignedCharArray", "vtkShortArray", "vtkUnsignedShortArray", "vtkIntArray",
+    "vtkUnsignedIntArray", "vtkLongLongArray", "vtkUnsignedLongLongArray", "vtkIdTypeArray",
+    "vtkFloatArray", "vtkDoubleArray", "vtkObject", "vtkTclTestObject", "vtkTclTestLate" };
+  EnsureObjects();
+  for (size_t i = 0; i < Classes.size(); ++i)
+  {
+    const std::string name = "o" + std::to_string(i);
+    Objects.push_back(name);
+    if (Tcl_Eval(Interp, (name + " DescribeMethods").c_str()) == TCL_OK)
+    {
+      Tcl_Obj* list = Tcl_GetObjResult(Interp);
+      int n = 0;
+      Tcl_Obj** items = nullptr;
+      Tcl_ListObjGetElements(nullptr, list, &n, &items);
+      for (int k = 0; k < n; ++k)
+      {
+        Methods.push_back(Tcl_GetString(items[k]));
+      }
+    }
+  }
+  for (const char* extra : { "Delete", "ListMethods", "ListInstances", "DescribeMethods",
+         "GetSuperClassName", "DoTypecasting" })
+  {
+    Methods.push_back(extra);
+  }
+  Objects.push_back("nosuch");
+  Objects.push_back("");
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (!Interp)
+  {
+    Setup();
+  }
+  if (size < 2)
+  {
+    return 0;
+  }
+  EnsureObjects();
+  size_t pos = 0;
+  auto next = [&]() -> uint8_t { return pos < size ? data[pos++] : 0; };
+  const std::string target = "o" + std::to_string(next() % Classes.size());
+  std::vector<std::string> words = { target };
+  const int count = next() % 10;
+  for (int w = 0; w < count && pos < size; ++w)
+  {
+    const uint8_t kind = next();
+    switch (kind % 6)
+    {
+      case 0:
+      case 1:
+        words.push_back(Methods[next() % Methods.size()]);
+        break;
+      case 2:
+        words.push_back(Objects[next() % Objects.size()]);
+        break;
+      case 3: // small integers, so sizes stay small
+        words.push_back(std::to_string(static_cast<int>(next() % 64) - 8));
+        break;
+      case 4:
+        words.push_back(std::to_string((static_cast<int>(next()) - 128) / 7.0));
+        break;
+      default:
+      {
+        const size_t len = next() % 12;
+        std::string raw;
+        for (size_t i = 0; i < len && pos < size; ++i)
+        {
+          raw.push_back(static_cast<char>(next()));
+        }
+        words.push_back(raw);
+        break;
+      }
+    }
+  }
+  std::vector<Tcl_Obj*> objv;
+  for (const std::string& w : words)
+  {
+    Tcl_Obj* o = Tcl_NewStringObj(w.data(), static_cast<int>(w.size()));
+    Tcl_IncrRefCount(o);
+    objv.push_back(o);
+  }
+  Tcl_EvalObjv(Interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+  for (Tcl_Obj* o : objv)
+  {
+    Tcl_DecrRefCount(o);
+  }
+  Tcl_ResetResult(Interp);
+  return 0;
+}

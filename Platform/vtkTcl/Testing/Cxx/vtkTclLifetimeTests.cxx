@@ -1,0 +1,199 @@
+// Who owns what between Tcl names and VTK objects, and what survives whom.
+#include "vtkTclTestClasses.h"
+#include "vtkTclUtil.h"
+#include "vtkTclVTKClasses.h"
+
+#include "vtkKWApplication.h"
+#include "vtkKWTkUtilities.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct Interp
+{
+  Tcl_Interp* I;
+  Interp()
+  {
+    I = Tcl_CreateInterp();
+    Vtktcl_Init(I);
+    Vtktcltesting_Init(I);
+  }
+  ~Interp()
+  {
+    if (I)
+    {
+      Tcl_DeleteInterp(I);
+    }
+  }
+  int Eval(const std::string& s) { return Tcl_Eval(I, s.c_str()); }
+  std::string Result() const { return Tcl_GetStringResult(I); }
+};
+
+// Counts destructions of an object.
+void CountDelete(vtkObject*, unsigned long, void* cd, void*)
+{
+  ++*static_cast<int*>(cd);
+}
+
+unsigned long WatchDelete(vtkObject* o, int* counter)
+{
+  vtkNew<vtkCallbackCommand> cb;
+  cb->SetCallback(CountDelete);
+  cb->SetClientData(counter);
+  return o->AddObserver(vtkCommand::DeleteEvent, cb);
+}
+}
+
+TEST(vtkTclLifetime, TclCreatedObjectIsReleasedByDelete)
+{
+  Interp t;
+  ASSERT_EQ(t.Eval("vtkMatrix4x4 m"), TCL_OK);
+  int err = 0;
+  auto* m = static_cast<vtkMatrix4x4*>(vtkTclGetPointerFromObject("m", "vtkMatrix4x4", t.I, err));
+  ASSERT_EQ(err, 0);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->GetReferenceCount(), 1);
+  int deleted = 0;
+  WatchDelete(m, &deleted);
+  ASSERT_EQ(t.Eval("m Delete"), TCL_OK);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(vtkTclGetPointerFromObject("m", "vtkMatrix4x4", t.I, err), nullptr);
+  EXPECT_EQ(err, 1);
+}
+
+TEST(vtkTclLifetime, NameOfCppOwnedObjectHoldsNoReference)
+{
+  Interp t;
+  vtkNew<vtkMatrix4x4> m;
+  vtkTclGetObjectFromPointer(t.I, m, "vtkMatrix4x4");
+  std::string name = t.Result();
+  EXPECT_EQ(name.rfind("vtkTemp", 0), 0u);
+  EXPECT_EQ(m->GetReferenceCount(), 1);
+  // The same object keeps its name.
+  vtkTclGetObjectFromPointer(t.I, m, "vtkMatrix4x4");
+  EXPECT_EQ(t.Result(), name);
+  ASSERT_EQ(t.Eval(name + " SetElement 0 1 4"), TCL_OK);
+  EXPECT_EQ(m->GetElement(0, 1), 4.0);
+  // Delete through Tcl of a C++-owned object removes the name but not the object.
+  ASSERT_EQ(t.Eval(name + " Delete"), TCL_OK);
+  EXPECT_EQ(m->GetReferenceCount(), 1);
+  EXPECT_EQ(vtkTclGetNameFromObject(t.I, m), nullptr);
+}
+
+TEST(vtkTclLifetime, ObjectDestroyedFromCppLosesItsName)
+{
+  Interp t;
+  auto* m = vtkMatrix4x4::New();
+  vtkTclGetObjectFromPointer(t.I, m, "vtkMatrix4x4");
+  std::string name = t.Result();
+  m->Delete();
+  EXPECT_EQ(t.Eval(name + " GetClassName"), TCL_ERROR);
+  EXPECT_EQ(t.Eval("info commands " + name), TCL_OK);
+  EXPECT_EQ(t.Result(), "");
+}
+
+TEST(vtkTclLifetime, InterpreterDeletionReleasesOwnedObjectsOnly)
+{
+  int ownedDeleted = 0, heldDeleted = 0;
+  vtkSmartPointer<vtkMatrix4x4> held = vtkSmartPointer<vtkMatrix4x4>::New();
+  WatchDelete(held, &heldDeleted);
+  {
+    Interp t;
+    ASSERT_EQ(t.Eval("vtkTclTestObject a; vtkMatrix4x4 b; a SetMatrix b"), TCL_OK);
+    int err = 0;
+    auto* a = static_cast<vtkObject*>(vtkTclGetPointerFromObject("a", "vtkObject", t.I, err));
+    auto* b = static_cast<vtkObject*>(vtkTclGetPointerFromObject("b", "vtkObject", t.I, err));
+    WatchDelete(a, &ownedDeleted);
+    WatchDelete(b, &ownedDeleted);
+    vtkTclGetObjectFromPointer(t.I, held, "vtkMatrix4x4");
+    // A script observer on an object that outlives the interpreter.
+    ASSERT_EQ(t.Eval(t.Result() + " AddObserver ModifiedEvent {set x 1}"), TCL_OK);
+  }
+  EXPECT_EQ(ownedDeleted, 2);
+  EXPECT_EQ(heldDeleted, 0);
+  EXPECT_EQ(held->GetReferenceCount(), 1);
+  held->Modified(); // the observer must not reach the dead interpreter
+}
+
+TEST(vtkTclLifetime, ObjectOwnedByAnotherHeldOnlyByTclName)
+{
+  // Deleting the interpreter while a held object's owner goes first.
+  Interp t;
+  ASSERT_EQ(t.Eval("vtkTclTestObject a; vtkMatrix4x4 b; a SetMatrix b; b Delete; set n [a GetMatrix]"), TCL_OK);
+  std::string n = t.Result();
+  ASSERT_EQ(t.Eval("a Delete"), TCL_OK);
+  EXPECT_EQ(t.Eval(n + " GetClassName"), TCL_ERROR);
+}
+
+TEST(vtkTclLifetime, TimerOfADestroyedObjectIsDropped)
+{
+  Interp t;
+  vtkKWApplication::SetMainInterp(t.I);
+  ASSERT_EQ(t.Eval("set ::bg 0; proc bgerror {m} {incr ::bg}"), TCL_OK);
+  auto* o = vtkTclTestObject::New();
+  ASSERT_NE(vtkKWTkUtilities::CreateTimerHandler(t.I, 0, o, "Modified"), nullptr);
+  ASSERT_NE(vtkKWTkUtilities::CreateTimerHandler(t.I, -5, o, "Modified"), nullptr);
+  EXPECT_EQ(vtkKWTkUtilities::GetNumberOfPendingTimers(t.I), 2);
+  o->Delete();
+  while (Tcl_DoOneEvent(TCL_TIMER_EVENTS | TCL_DONT_WAIT))
+  {
+  }
+  EXPECT_EQ(vtkKWTkUtilities::GetNumberOfPendingTimers(t.I), 0);
+  ASSERT_EQ(t.Eval("update; set ::bg"), TCL_OK);
+  EXPECT_EQ(t.Result(), "0");
+  vtkKWApplication::SetMainInterp(nullptr);
+}
+
+TEST(vtkTclLifetime, TimerCallsTheMethodThroughTheTclCommand)
+{
+  Interp t;
+  vtkNew<vtkTclTestObject> o;
+  const vtkMTimeType before = o->GetMTime();
+  const char* h = vtkKWTkUtilities::CreateTimerHandler(t.I, 1, o, "Modified");
+  ASSERT_NE(h, nullptr);
+  const char* name = vtkTclGetNameFromObject(t.I, o);
+  ASSERT_NE(name, nullptr);
+  const char* cancelled = vtkKWTkUtilities::CreateTimerHandler(t.I, 0, o, "Throw");
+  vtkKWTkUtilities::CancelTimerHandler(t.I, cancelled);
+  for (int i = 0; i < 200 && vtkKWTkUtilities::GetNumberOfPendingTimers(t.I); ++i)
+  {
+    Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+  }
+  EXPECT_GT(o->GetMTime(), before);
+  EXPECT_EQ(o->Calls, 0); // the cancelled Throw never ran
+}
+
+TEST(vtkTclLifetime, InterpreterDeletedWithPendingTimers)
+{
+  vtkNew<vtkTclTestObject> o;
+  {
+    Interp t;
+    vtkKWTkUtilities::CreateTimerHandler(t.I, 10000, o, "Throw");
+  }
+  // Nothing may fire into the deleted interpreter.
+  Tcl_DoOneEvent(TCL_TIMER_EVENTS | TCL_DONT_WAIT);
+  EXPECT_EQ(o->Calls, 0);
+}
+
+TEST(vtkTclLifetime, LookupErrorsNameWordAndClass)
+{
+  Interp t;
+  int err = 0;
+  EXPECT_EQ(vtkTclGetPointerFromObject("nothing", "vtkMatrix4x4", t.I, err), nullptr);
+  EXPECT_EQ(err, 1);
+  EXPECT_EQ(t.Result(), "no object named \"nothing\" (expected a vtkMatrix4x4)");
+  ASSERT_EQ(t.Eval("vtkTransform tr"), TCL_OK);
+  err = 0;
+  EXPECT_NE(vtkTclGetPointerFromObject("tr", "vtkLinearTransform", t.I, err), nullptr);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(vtkTclGetPointerFromObject("tr", "vtkMatrix4x4", t.I, err), nullptr);
+  EXPECT_EQ(t.Result(), "object \"tr\" is a vtkTransform, not a vtkMatrix4x4");
+}
