@@ -1,0 +1,126 @@
+/**
+ * @class vtkOstrelApplicationGUI
+ * @brief The host's main window and the module menu.
+ *
+ * BuildGUI() (application and main interpreter needed) creates the main
+ * window (GetMainOstrelWindow): a "File" menu with "Exit" (runs Tcl's
+ * `exit`), a "Modules" menu with one entry per module (under a cascade per
+ * category), the module panel area, the view area with the interactor style
+ * bound to it, and the status bar.
+ *
+ * Modules: the host creates each module's panel with CreateModulePanel(),
+ * wires the module and adds it with AddModule(); the application GUI then
+ * holds a reference to the module GUI until RemoveAllModules(). SelectModule()
+ * (also what the Modules menu does) calls Exit() on the module shown, hides
+ * its panel, shows the chosen module's panel and calls its Enter().
+ *
+ * Its own GUI callback command (GetGUICallbackCommand) is what module GUIs
+ * may observe themselves with (ProcessGUIEvents ignores their events).
+ */
+#ifndef vtkOstrelApplicationGUI_h
+#define vtkOstrelApplicationGUI_h
+
+#include "vtkOstrelComponentGUI.h"
+
+#include <string>
+#include <vector>
+
+class vtkKWFrame;
+class vtkKWLabel;
+class vtkKWUserInterfacePanel;
+class vtkKWWindow;
+class vtkOstrelApplicationLogic;
+class vtkOstrelInteractorStyle;
+class vtkOstrelModuleGUI;
+
+class vtkOstrelApplicationGUI : public vtkOstrelComponentGUI
+{
+public:
+  static vtkOstrelApplicationGUI* New();
+  vtkTypeMacro(vtkOstrelApplicationGUI, vtkOstrelComponentGUI);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /** Base lines, then "vtkOstrelApplicationGUI $Revision: 1.0 $\n". */
+  void CollectRevisions(ostream& os) override;
+
+  /** Creates the main window (see the class comment). Once only. */
+  void BuildGUI() override;
+  /** Leaves the module shown (Exit) and tears down every module GUI. */
+  void TearDownGUI() override;
+  void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
+
+  /** The main window, or null before BuildGUI(). */
+  vtkKWWindow* GetMainOstrelWindow() { return this->MainOstrelWindow; }
+  /** Shows @a text in the main window's status bar (nothing before BuildGUI). */
+  void SetStatusText(const char* text);
+
+  /** The application logic (counted reference). */
+  virtual void SetApplicationLogic(vtkOstrelApplicationLogic* logic);
+  vtkOstrelApplicationLogic* GetApplicationLogic() { return this->ApplicationLogic; }
+
+  /** The main view's interactor style (exists from construction). */
+  vtkOstrelInteractorStyle* GetInteractorStyle() { return this->InteractorStyle; }
+  /** The frame of the main view (inside the main window), or null. */
+  vtkKWFrame* GetViewFrame();
+
+  /**
+   * A new panel for a module, created (not shown) in the module panel area;
+   * the caller owns the reference. Null before BuildGUI().
+   */
+  vtkKWUserInterfacePanel* CreateModulePanel(const char* name);
+
+  /**
+   * Adds a wired module: its menu label @a menuLabel (copied), further names
+   * it answers to in GetModule()/SelectModule() (@a aliases, may be null).
+   * Returns 0 for a null GUI or a label already used.
+   */
+  int AddModule(vtkOstrelModuleGUI* gui, const char* menuLabel, const std::vector<std::string>* aliases = nullptr);
+  int GetNumberOfModules() { return static_cast<int>(this->Modules.size()); }
+  vtkOstrelModuleGUI* GetNthModule(int n);
+  /** The module's menu label, or null. */
+  const char* GetNthModuleLabel(int n);
+  /** The module answering to @a name (menu label or alias), or null. */
+  vtkOstrelModuleGUI* GetModule(const char* name);
+
+  /**
+   * Shows the module answering to @a name (see the class comment). Choosing
+   * the module shown does nothing. Null leaves the module shown (Exit) and
+   * shows none. Returns 0 for an unknown name.
+   */
+  int SelectModule(const char* name);
+  /** The module shown, or null, and its menu label (or ""). */
+  vtkOstrelModuleGUI* GetSelectedModule();
+  const char* GetSelectedModuleLabel();
+
+  /** Releases every module (after Exit and TearDownGUI by the host). */
+  void RemoveAllModules();
+
+protected:
+  vtkOstrelApplicationGUI();
+  ~vtkOstrelApplicationGUI() override;
+
+  struct Module
+  {
+    vtkOstrelModuleGUI* GUI;
+    std::string Label;
+    std::vector<std::string> Aliases;
+  };
+  int FindModule(const char* name);
+  void AddMenuEntry(const Module& module);
+  void ShowPanel(int index, bool show);
+  void BindView();
+
+  vtkKWWindow* MainOstrelWindow = nullptr;
+  vtkKWLabel* ViewPlaceholder = nullptr;
+  vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
+  vtkOstrelInteractorStyle* InteractorStyle = nullptr;
+  std::vector<Module> Modules;
+  int SelectedModule = -1;
+  std::string ModuleMenuName;
+
+private:
+  vtkOstrelApplicationGUI(const vtkOstrelApplicationGUI&) = delete;
+  void operator=(const vtkOstrelApplicationGUI&) = delete;
+};
+
+#endif

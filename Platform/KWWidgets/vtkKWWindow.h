@@ -1,0 +1,53 @@
+/**
+ * @class vtkKWWindow
+ * @brief The application's main window: a toplevel with a menu bar, a
+ * panel area on the left, a view area on the right and a status bar.
+ *
+ * Menus are added to the Tk menu GetMenuBarName() (cascades are the
+ * caller's). GetMainPanelFrame() holds the module panels, GetViewFrame() the
+ * view.
+ */
+#ifndef vtkKWWindow_h
+#define vtkKWWindow_h
+
+#include "vtkKWWidget.h"
+
+class vtkKWFrame;
+
+class vtkKWWindow : public vtkKWWidget
+{
+public:
+  static vtkKWWindow* New();
+  vtkTypeMacro(vtkKWWindow, vtkKWWidget);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /** The window title (copied). */
+  virtual void SetTitle(const char* title);
+  const char* GetTitle() { return this->Title.c_str(); }
+
+  /** The status bar's text (copied); null gives "". */
+  virtual void SetStatusText(const char* text);
+  const char* GetStatusText() { return this->StatusText.c_str(); }
+
+  /** The Tk name of the menu bar ("" before Create()). */
+  std::string GetMenuBarName();
+
+  vtkKWFrame* GetMainPanelFrame() { return this->MainPanelFrame; }
+  vtkKWFrame* GetViewFrame() { return this->ViewFrame; }
+
+protected:
+  vtkKWWindow();
+  ~vtkKWWindow() override;
+  void CreateWidget() override;
+
+  std::string Title;
+  std::string StatusText;
+  vtkKWFrame* MainPanelFrame;
+  vtkKWFrame* ViewFrame;
+
+private:
+  vtkKWWindow(const vtkKWWindow&) = delete;
+  void operator=(const vtkKWWindow&) = delete;
+};
+
+#endif
