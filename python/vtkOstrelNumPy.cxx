@@ -170,8 +170,11 @@ void* LookUp(long address, const char* name, const char* className, const char* 
   Tcl_Interp* interp = reinterpret_cast<Tcl_Interp*>(static_cast<intptr_t>(address));
   if (!vtkOstrelTkinterIsKnownInterp(interp))
   {
-    PyErr_Format(PyExc_TypeError, "%s: %ld is not the address of a known Tcl interpreter",
-      function, address);
+    char message[160];
+    std::snprintf(message, sizeof(message),
+      "%s: 0x%lx is not the address of a known Tcl interpreter", function,
+      static_cast<unsigned long>(address));
+    PyErr_SetString(PyExc_TypeError, message);
     return nullptr;
   }
   int error = 0;
