@@ -11,14 +11,15 @@ function(ostrel_add_gtest name)
 endfunction()
 
 # ostrel_add_tcl_tests(file...): every .tcl test file is one CTest test, run
-# by tclsh8.6 with build/lib on auto_path.
+# by a plain Tcl shell (ostrel-tclsh: tclsh built with the project's flags,
+# so sanitizer builds cover the test scripts too) with build/lib on auto_path.
 function(ostrel_add_tcl_tests)
   foreach(f ${ARGN})
     get_filename_component(base ${f} NAME_WE)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "." prefix "${rel}")
     add_test(NAME tcl.${prefix}.${base}
-      COMMAND ${TCL_TCLSH} ${CMAKE_CURRENT_SOURCE_DIR}/${f}
+      COMMAND $<TARGET_FILE:ostrel-tclsh> ${CMAKE_CURRENT_SOURCE_DIR}/${f}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(tcl.${prefix}.${base} PROPERTIES
       ENVIRONMENT "TCLLIBPATH=${CMAKE_BINARY_DIR}/lib;OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
