@@ -49,6 +49,7 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 fuzz: deps
+	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DOSTREL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dispatcher

@@ -172,6 +172,8 @@ vtkTclClassBinding PointsBinding()
       } },
     { "GetNumberOfPoints", {}, "vtkIdType GetNumberOfPoints ();",
       [](vtkTclCall& c) { return R::Wide(c.This<vtkPoints>()->GetNumberOfPoints()); } },
+    { "GetData", {}, "vtkDataArray *GetData ();",
+      [](vtkTclCall& c) { return R::Object(c.This<vtkPoints>()->GetData(), "vtkDataArray"); } },
   });
 }
 
