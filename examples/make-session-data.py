@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Writes the data of the guided session into examples/data/.
+
+- phantom.vtp: an image-space head phantom (an ellipsoid surface, triangles).
+- landmarks.txt: the phantom's landmarks in image space (name x y z).
+- true-pose.txt: the rigid image-to-patient pose the tracker sees (4x4, rows).
+  The session never uses it to register; it only scores the result.
+- probe-poses.txt: what the simulated tracker reports: rows of a time stamp
+  (ms) and a 4x4 locator matrix (column 0 tip, column 1 shaft direction,
+  column 2 transverse direction) in patient space, with seeded noise. The
+  probe dwells on each landmark in turn; one dwell is deliberately 3 mm off.
+
+Run it again to regenerate the same files (the noise is seeded).
+"""
+import math
+import os
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data")
+RADII = np.array([80.0, 100.0, 70.0])  # mm
+NOISE_MM = 0.25
+MISPLACED = 5            # index of the dwell that is 3 mm off
+MISPLACED_OFFSET = np.array([0.0, 3.0, 0.0])
+DWELL_ROWS = 40          # 0.8 s at 20 ms a row
+MOVE_ROWS = 20
+PERIOD_MS = 20
+
+# (name, polar angle, azimuth) on the ellipsoid: spread over the surface so
+# the landmarks are far from coplanar.
+LANDMARKS = [
+    ("nasion", 90, 90), ("left-tragus", 95, 180), ("right-tragus", 95, 0),
+    ("vertex", 20, 60), ("left-temple", 60, 140), ("right-temple", 60, 40),
+    ("occiput", 100, 270), ("chin", 150, 90),
+]
+TARGET = np.array([12.0, -18.0, 9.0])  # inside the phantom, not a landmark
+
+
+def surface_point(polar_deg, azimuth_deg):
+    t, p = math.radians(polar_deg), math.radians(azimuth_deg)
+    return RADII * np.array([math.sin(t) * math.cos(p), math.sin(t) * math.sin(p), math.cos(t)])
+
+
+def true_pose():
+    """Image to patient: a rotation of 25 degrees about a tilted axis, then a shift."""
+    axis = np.array([0.3, -0.5, 0.8])
+    axis /= np.linalg.norm(axis)
+    a = math.radians(25.0)
+    k = np.array([[0, -axis[2], axis[1]], [axis[2], 0, -axis[0]], [-axis[1], axis[0], 0]])
+    r = np.eye(3) + math.sin(a) * k + (1 - math.cos(a)) * (k @ k)
+    m = np.eye(4)
+    m[:3, :3] = r
+    m[:3, 3] = [35.0, -20.0, 120.0]
+    return m
+
+
+def write_phantom(path, n_polar=36, n_azimuth=48):
+    points = [RADII * np.array([0, 0, 1.0])]
+    for i in range(1, n_polar):
+        for j in range(n_azimuth):
+            points.append(surface_point(180.0 * i / n_polar, 360.0 * j / n_azimuth))
+    points.append(RADII * np.array([0, 0, -1.0]))
+    south = len(points) - 1
+    tris = []
+    for j in range(n_azimuth):
+        tris.append((0, 1 + j, 1 + (j + 1) % n_azimuth))
+    for i in range(n_polar - 2):
+        a, b = 1 + i * n_azimuth, 1 + (i + 1) * n_azimuth
+        for j in range(n_azimuth):
+            j2 = (j + 1) % n_azimuth
+            tris.append((a + j, b + j, b + j2))
+            tris.append((a + j, b + j2, a + j2))
+    last = 1 + (n_polar - 2) * n_azimuth
+    for j in range(n_azimuth):
+        tris.append((last + j, south, last + (j + 1) % n_azimuth))
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<VTKFile type="PolyData" version="0.1" byte_order="LittleEndian">\n')
+        f.write('  <PolyData>\n    <Piece NumberOfPoints="%d" NumberOfPolys="%d">\n' % (len(points), len(tris)))
+        f.write('      <Points>\n        <DataArray type="Float32" NumberOfComponents="3" format="ascii">\n')
+        for p in points:
+            f.write("          %.4f %.4f %.4f\n" % tuple(p))
+        f.write('        </DataArray>\n      </Points>\n      <Polys>\n')
+        f.write('        <DataArray type="Int64" Name="connectivity" format="ascii">\n')
+        for t in tris:
+            f.write("          %d %d %d\n" % t)
+        f.write('        </DataArray>\n        <DataArray type="Int64" Name="offsets" format="ascii">\n')
+        for k in range(len(tris)):
+            f.write("          %d\n" % (3 * (k + 1)))
+        f.write('        </DataArray>\n      </Polys>\n    </Piece>\n  </PolyData>\n</VTKFile>\n')
+
+
+def locator_matrix(tip, direction, transverse):
+    m = np.eye(4)
+    m[:3, 0], m[:3, 1], m[:3, 2] = tip, direction, transverse
+    return m
+
+
+def main():
+    os.makedirs(DATA, exist_ok=True)
+    rng = np.random.default_rng(20261218)
+    pose = true_pose()
+    write_phantom(os.path.join(DATA, "phantom.vtp"))
+    image_points = [surface_point(t, p) for _, t, p in LANDMARKS]
+    with open(os.path.join(DATA, "landmarks.txt"), "w") as f:
+        f.write("# name x y z (image space, mm)\n")
+        for (name, _, _), p in zip(LANDMARKS, image_points):
+            f.write("%s %.4f %.4f %.4f\n" % ((name,) + tuple(p)))
+        f.write("target %.4f %.4f %.4f\n" % tuple(TARGET))
+    with open(os.path.join(DATA, "true-pose.txt"), "w") as f:
+        f.write("# image to patient, 4x4 by rows; used only to score the registration\n")
+        for row in pose:
+            f.write(" ".join("%.9f" % v for v in row) + "\n")
+
+    def to_patient(p):
+        return (pose @ np.append(p, 1.0))[:3]
+
+    # The probe approaches each landmark along the outward surface normal.
+    rows = []
+    t = 0
+    previous = to_patient(image_points[0] * 1.3)
+    for k, p in enumerate(image_points):
+        outward = p / RADII ** 2
+        outward /= np.linalg.norm(outward)
+        tip = to_patient(p + (MISPLACED_OFFSET if k == MISPLACED else 0.0))
+        direction = pose[:3, :3] @ (-outward)  # shaft towards the tip, into the head
+        transverse = pose[:3, :3] @ np.cross(outward, [0.0, 0.0, 1.0] if abs(outward[2]) < 0.9 else [1.0, 0.0, 0.0])
+        for i in range(MOVE_ROWS):
+            s = (i + 1) / MOVE_ROWS
+            rows.append((t, locator_matrix((1 - s) * previous + s * tip, direction, transverse)))
+            t += PERIOD_MS
+        for _ in range(DWELL_ROWS):
+            noisy = tip + rng.normal(0.0, NOISE_MM, 3)
+            rows.append((t, locator_matrix(noisy, direction, transverse)))
+            t += PERIOD_MS
+        previous = tip
+    with open(os.path.join(DATA, "probe-poses.txt"), "w") as f:
+        f.write("# time_ms then a 4x4 locator matrix by rows (patient space, mm)\n")
+        f.write("# dwell %d rows, move %d rows, one row every %d ms, noise %.2f mm\n"
+                % (DWELL_ROWS, MOVE_ROWS, PERIOD_MS, NOISE_MM))
+        for stamp, m in rows:
+            f.write("%d %s\n" % (stamp, " ".join("%.5f" % v for v in m.flatten())))
+
+
+if __name__ == "__main__":
+    main()
