@@ -1,0 +1,342 @@
+// Python 3.11 embedded in the host: `ostrel --python ...`.
+#include "vtkOstrelPython.h"
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "vtkOstrelNumPy.h"
+#include "vtkOstrelTkinter.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+// The system's Python; never whatever `python3` is first on PATH.
+const wchar_t PythonExecutable[] = L"/usr/bin/python3.11";
+const char DistPackages[] = "/usr/lib/python3/dist-packages";
+const char Usage[] =
+  "usage: ostrel --python [--private-tcl] (script.py | -m module | -c code | ) [args ...]\n";
+
+enum class RunMode
+{
+  Interactive,
+  Script,
+  Module,
+  Command
+};
+
+struct CommandLine
+{
+  bool PrivateTcl = false;
+  RunMode Mode = RunMode::Interactive;
+  std::string Target;           // script path, module name or code
+  std::vector<std::string> Argv; // sys.argv
+};
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line)
+{
+  int i = 0;
+  if (i < argc && std::strcmp(argv[i], "--private-tcl") == 0)
+  {
+    line.PrivateTcl = true;
+    ++i;
+  }
+  if (i >= argc)
+  {
+    line.Argv.emplace_back("");
+    return true;
+  }
+  const char* word = argv[i];
+  if (std::strcmp(word, "-m") == 0 || std::strcmp(word, "-c") == 0)
+  {
+    if (i + 1 >= argc)
+    {
+      std::fprintf(stderr, "Argument expected for the %s option\n%s", word, Usage);
+      return false;
+    }
+    line.Mode = word[1] == 'm' ? RunMode::Module : RunMode::Command;
+    line.Target = argv[i + 1];
+    // runpy replaces "-m" with the module's path.
+    line.Argv.emplace_back(word);
+    i += 2;
+  }
+  else if (word[0] == '-' && word[1] != '\0')
+  {
+    std::fprintf(stderr, "Unknown option: %s\n%s", word, Usage);
+    return false;
+  }
+  else
+  {
+    line.Mode = RunMode::Script;
+    line.Target = word;
+    line.Argv.emplace_back(word);
+    i += 1;
+  }
+  for (; i < argc; ++i)
+  {
+    line.Argv.emplace_back(argv[i]);
+  }
+  return true;
+}
+
+bool InitializePython(const CommandLine& line)
+{
+  PyConfig config;
+  // Isolated: no PYTHON* variables, no user site; the system's prefix.
+  PyConfig_InitIsolatedConfig(&config);
+  config.install_signal_handlers = 1;
+  config.parse_argv = 0;
+  PyStatus status = PyConfig_SetString(&config, &config.program_name, PythonExecutable);
+  std::vector<char*> argv;
+  for (const std::string& word : line.Argv)
+  {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  if (!PyStatus_Exception(status))
+  {
+    status = PyConfig_SetBytesArgv(&config, static_cast<Py_ssize_t>(argv.size()), argv.data());
+  }
+  if (!PyStatus_Exception(status))
+  {
+    status = Py_InitializeFromConfig(&config);
+  }
+  PyConfig_Clear(&config);
+  if (PyStatus_Exception(status))
+  {
+    std::fprintf(stderr, "ostrel: cannot initialise Python: %s\n",
+      status.err_msg ? status.err_msg : "unknown error");
+    return false;
+  }
+  return true;
+}
+
+// sys.path: the script's folder (or the working folder) first, and Debian's
+// dist-packages, where numpy, hypothesis and tkinter live.
+bool SetUpPath(const CommandLine& line)
+{
+  PyObject* path = PySys_GetObject("path"); // borrowed
+  if (!path || !PyList_Check(path))
+  {
+    PyErr_SetString(PyExc_RuntimeError, "sys.path is missing");
+    return false;
+  }
+  std::string first;
+  if (line.Mode == RunMode::Script)
+  {
+    char* resolved = realpath(line.Target.c_str(), nullptr);
+    std::string script = resolved ? resolved : line.Target;
+    std::free(resolved);
+    std::string::size_type slash = script.rfind('/');
+    first = slash == std::string::npos ? "" : script.substr(0, slash == 0 ? 1 : slash);
+  }
+  else if (line.Mode == RunMode::Module)
+  {
+    char* cwd = getcwd(nullptr, 0);
+    first = cwd ? cwd : "";
+    std::free(cwd);
+  }
+  PyObject* entry = PyUnicode_DecodeFSDefault(first.c_str());
+  if (!entry || PyList_Insert(path, 0, entry) < 0)
+  {
+    Py_XDECREF(entry);
+    return false;
+  }
+  Py_DECREF(entry);
+  PyObject* dist = PyUnicode_FromString(DistPackages);
+  int present = dist ? PySequence_Contains(path, dist) : -1;
+  bool ok = present == 1 || (present == 0 && PyList_Append(path, dist) == 0);
+  Py_XDECREF(dist);
+  return ok;
+}
+
+// The exit status for the exception that ended the program, which it clears.
+int ExitStatusOfError()
+{
+  if (!PyErr_ExceptionMatches(PyExc_SystemExit))
+  {
+    int status = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) ? 130 : 1;
+    PyErr_Print();
+    return status;
+  }
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  PyObject* code = value ? PyObject_GetAttrString(value, "code") : nullptr;
+  int status = 0;
+  if (!code)
+  {
+    PyErr_Clear();
+  }
+  else if (code == Py_None)
+  {
+    status = 0;
+  }
+  else if (PyLong_Check(code))
+  {
+    int overflow = 0;
+    long number = PyLong_AsLongAndOverflow(code, &overflow);
+    status = overflow || number > INT_MAX || number < INT_MIN ? 1 : static_cast<int>(number);
+    PyErr_Clear();
+  }
+  else
+  {
+    // As Python does: any other code is printed and gives status 1.
+    PyObject* err = PySys_GetObject("stderr");
+    if (err && err != Py_None && PyFile_WriteObject(code, err, Py_PRINT_RAW) == 0)
+    {
+      PyFile_WriteString("\n", err);
+    }
+    PyErr_Clear();
+    status = 1;
+  }
+  Py_XDECREF(code);
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  return status;
+}
+
+PyObject* MainDictionary()
+{
+  PyObject* main = PyImport_AddModule("__main__"); // borrowed
+  return main ? PyModule_GetDict(main) : nullptr;  // borrowed
+}
+
+PyObject* RunScript(const std::string& fileName)
+{
+  PyObject* globals = MainDictionary();
+  if (!globals)
+  {
+    return nullptr;
+  }
+  FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file)
+  {
+    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
+  }
+  PyObject* name = PyUnicode_DecodeFSDefault(fileName.c_str());
+  if (!name || PyDict_SetItemString(globals, "__file__", name) < 0 ||
+    PyDict_SetItemString(globals, "__cached__", Py_None) < 0)
+  {
+    Py_XDECREF(name);
+    std::fclose(file);
+    return nullptr;
+  }
+  Py_DECREF(name);
+  PyCompilerFlags flags = _PyCompilerFlags_INIT;
+  return PyRun_FileExFlags(file, fileName.c_str(), Py_file_input, globals, globals, 1, &flags);
+}
+
+PyObject* RunModule(const std::string& moduleName)
+{
+  PyObject* runpy = PyImport_ImportModule("runpy");
+  if (!runpy)
+  {
+    return nullptr;
+  }
+  PyObject* result =
+    PyObject_CallMethod(runpy, "_run_module_as_main", "si", moduleName.c_str(), 1);
+  Py_DECREF(runpy);
+  return result;
+}
+
+PyObject* RunCommand(const std::string& code)
+{
+  PyObject* globals = MainDictionary();
+  if (!globals)
+  {
+    return nullptr;
+  }
+  PyCompilerFlags flags = _PyCompilerFlags_INIT;
+  return PyRun_StringFlags(code.c_str(), Py_file_input, globals, globals, &flags);
+}
+
+int RunInteractive()
+{
+  if (isatty(0))
+  {
+    PyObject* readline = PyImport_ImportModule("readline"); // line editing, as python3 has
+    if (!readline)
+    {
+      PyErr_Clear();
+    }
+    Py_XDECREF(readline);
+  }
+  PyCompilerFlags flags = _PyCompilerFlags_INIT;
+  return PyRun_InteractiveLoopFlags(stdin, "<stdin>", &flags) == 0 ? 0 : 1;
+}
+
+int Run(const CommandLine& line)
+{
+  PyObject* result = nullptr;
+  switch (line.Mode)
+  {
+    case RunMode::Interactive:
+      return RunInteractive();
+    case RunMode::Script:
+      result = RunScript(line.Target);
+      break;
+    case RunMode::Module:
+      result = RunModule(line.Target);
+      break;
+    case RunMode::Command:
+      result = RunCommand(line.Target);
+      break;
+  }
+  if (!result)
+  {
+    return ExitStatusOfError();
+  }
+  Py_DECREF(result);
+  return 0;
+}
+
+} // namespace
+
+int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
+{
+  CommandLine line;
+  if (!ParseCommandLine(argc, argv, line))
+  {
+    return 2;
+  }
+  if (!InitializePython(line))
+  {
+    return 1;
+  }
+  int status = 1;
+  if (SetUpPath(line))
+  {
+    init_mytkinter(line.PrivateTcl ? nullptr : mainInterp);
+    if (PyErr_Occurred())
+    {
+      PyErr_Print();
+    }
+    // Without NumPy, _ostrel is missing; everything else still runs.
+    init_ostrel();
+    if (PyErr_Occurred())
+    {
+      PyErr_Print();
+    }
+    status = Run(line);
+  }
+  else
+  {
+    PyErr_Print();
+  }
+  if (Py_FinalizeEx() < 0)
+  {
+    status = 120;
+  }
+  return status;
+}
