@@ -1,0 +1,35 @@
+// The loadable-module exports of ProbePoints. The library keeps no state of
+// its own: every factory call makes a fresh object.
+#include "vtkProbePointsModule.h"
+
+#include "vtkProbePointsGUI.h"
+#include "vtkProbePointsLogic.h"
+
+extern "C"
+{
+  const char ProbePointsModuleDescription[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<loadable>\n"
+    "  <name>ProbePoints</name>\n"
+    "  <shortname>ProbePoints</shortname>\n"
+    "  <guiname>ProbePoints</guiname>\n"
+    "  <tclinitname>Probepoints_Init</tclinitname>\n"
+    "  <message>Initializing ProbePoints Module...</message>\n"
+    "</loadable>\n"
+    "\n";
+
+  const char* GetLoadableModuleDescription()
+  {
+    return ProbePointsModuleDescription;
+  }
+
+  void* GetLoadableModuleGUI()
+  {
+    return static_cast<vtkObject*>(vtkProbePointsGUI::New());
+  }
+
+  void* GetLoadableModuleLogic()
+  {
+    return static_cast<vtkObject*>(vtkProbePointsLogic::New());
+  }
+}
