@@ -110,8 +110,8 @@ void WhetstoneBenchmark::RunSections(int passes, double passScale, bool calibrat
     }
     t = 1.0 - t;
   }
-  t = T0;
   stop = this->Clock.Seconds();
+  t = T0;
   this->Record(static_cast<double>(16 * n[1] * p), FloatingKind, e[3],
     (stop - start) / Section1Repeat, calibrating, 1);
 
@@ -125,8 +125,8 @@ void WhetstoneBenchmark::RunSections(int passes, double passScale, bool calibrat
     }
     t = 1.0 - t;
   }
-  t = T0;
   stop = this->Clock.Seconds();
+  t = T0;
   this->Record(static_cast<double>(96 * n[2] * p), FloatingKind, e[3], stop - start,
     calibrating, 2);
 
@@ -188,8 +188,8 @@ void WhetstoneBenchmark::RunSections(int passes, double passScale, bool calibrat
     }
     t = 1.0 - t;
   }
-  t = T0;
   stop = this->Clock.Seconds();
+  t = T0;
   this->Record(static_cast<double>(26 * n[5] * p), OperationKind, y, stop - start,
     calibrating, 5);
 
