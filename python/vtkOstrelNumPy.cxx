@@ -28,6 +28,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <sys/mman.h>
+
 // The type tables below map by width and signedness on this platform.
 static_assert(sizeof(int) == 4 && sizeof(long) == 8 && sizeof(long long) == 8, "LP64 expected");
 static_assert(sizeof(vtkIdType) == 8 && std::is_signed<vtkIdType>::value, "64-bit vtkIdType");
@@ -270,6 +272,26 @@ int FillNative(void* target, size_t bytes, PyArrayObject* source)
   return status;
 }
 
+/**
+ * Large fresh buffers are first touched by the copy: with huge pages that
+ * costs one fault per 2 MB instead of one per 4 KB (as NumPy does for its
+ * own buffers).
+ */
+void AdviseHugePages(void* buffer, size_t bytes)
+{
+  const uintptr_t huge = uintptr_t(1) << 21;
+  if (bytes < 4 * huge)
+  {
+    return;
+  }
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(huge - 1);
+  if (end > begin)
+  {
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+}
+
 /** True when the bytes of @a array may lie in [begin, begin + bytes). */
 bool Overlaps(PyArrayObject* array, const void* begin, size_t bytes)
 {
@@ -305,6 +327,28 @@ PyArrayObject* AsNdarray(PyObject* object, const char* message)
     return nullptr;
   }
   return reinterpret_cast<PyArrayObject*>(object);
+}
+
+/**
+ * The image's own scalars when they can take the copy in place: same type,
+ * components and size, and held by the image alone (no view, no other data
+ * set shares them), so that overwriting them changes nothing else. Writing
+ * into memory already in use avoids the page faults of a fresh buffer.
+ */
+vtkDataArray* ReusableScalars(
+  vtkImageData* image, int vtkType, npy_intp components, size_t values, PyArrayObject* source)
+{
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  if (!scalars || values == 0 || scalars->GetReferenceCount() != 1 ||
+    !scalars->HasStandardMemoryLayout() || scalars->GetDataType() != vtkType ||
+    scalars->GetNumberOfComponents() != components ||
+    scalars->GetNumberOfValues() != static_cast<vtkIdType>(values) ||
+    scalars->GetSize() != static_cast<vtkIdType>(values))
+  {
+    return nullptr;
+  }
+  size_t bytes = values * static_cast<size_t>(scalars->GetDataTypeSize());
+  return Overlaps(source, scalars->GetVoidPointer(0), bytes) ? nullptr : scalars;
 }
 
 PyObject* vtkImageDataToArray(PyObject*, PyObject* args)
@@ -462,24 +506,32 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
     return nullptr;
   }
 
-  // The new scalars receive the one copy of the payload; the image is
-  // touched only once they are complete, so a source that views this very
-  // image stays valid throughout.
-  vtkSmartPointer<vtkDataArray> scalars =
-    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
-  scalars->SetName("scalars");
-  scalars->SetNumberOfComponents(static_cast<int>(components));
-  scalars->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
-  if (bytes > 0 &&
-    (scalars->GetNumberOfValues() != static_cast<vtkIdType>(values) || !scalars->GetVoidPointer(0)))
+  // The scalars receive the one copy of the payload, and the image is
+  // rebuilt around them only once they are complete.
+  vtkSmartPointer<vtkDataArray> scalars = ReusableScalars(image, vtkType, components, values, source);
+  if (!scalars)
   {
-    PyErr_NoMemory();
-    return nullptr;
+    // A fresh array: a source that views the old scalars stays valid while it is read.
+    scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
+    scalars->SetNumberOfComponents(static_cast<int>(components));
+    scalars->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
+    if (bytes > 0 &&
+      (scalars->GetNumberOfValues() != static_cast<vtkIdType>(values) ||
+        !scalars->GetVoidPointer(0)))
+    {
+      PyErr_NoMemory();
+      return nullptr;
+    }
+    AdviseHugePages(scalars->GetVoidPointer(0), bytes);
   }
   if (FillNative(scalars->GetVoidPointer(0), bytes, source) < 0)
   {
     return nullptr;
   }
+  scalars->SetName("scalars");
+  scalars->SetLookupTable(nullptr);
+  scalars->DataChanged();
+  scalars->Modified();
 
   vtkNew<vtkImageData> copy;
   copy->SetExtent(0, static_cast<int>(x) - 1, 0, static_cast<int>(y) - 1, 0,

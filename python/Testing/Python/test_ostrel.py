@@ -154,12 +154,25 @@ class ViewTest(OstrelCase):
         del image_view, array_view
         gc.collect()
 
-    def test_view_keeps_old_scalars_when_the_image_is_copied_into(self):
-        img = self.image((8, 8, 8), VTK_DOUBLE)
-        old = _ostrel.vtkImageDataToArray(ADDR, img)
-        old[...] = 1.0
-        _ostrel.ArrayTovtkImageData(ADDR, np.zeros((3, 3, 3), np.float64), 3, img)
-        self.assertEqual(float(old.sum()), 512.0)
+    def test_copies_leave_scalars_that_others_hold_alone(self):
+        # Scalars of the copy's size and type, also held by a view or by a
+        # second image, keep their values: the image gets new ones.
+        for holder in ("view", "image"):
+            with self.subTest(holder):
+                img = self.image((8, 8, 8), VTK_DOUBLE)
+                _ostrel.vtkImageDataToArray(ADDR, img)[...] = 1.0
+                if holder == "view":
+                    old = _ostrel.vtkImageDataToArray(ADDR, img)
+                else:
+                    other = self.new("vtkImageData")
+                    TCL.eval("%s SetDimensions 8 8 8" % other)
+                    TCL.eval("[%s GetPointData] SetScalars [[%s GetPointData] GetScalars]"
+                             % (other, img))
+                _ostrel.ArrayTovtkImageData(ADDR, np.zeros((8, 8, 8)), 3, img)
+                self.assertEqual(self.voxel(img, 7, 7, 7), 0.0)
+                if holder == "image":
+                    old = _ostrel.vtkImageDataToArray(ADDR, other)
+                self.assertEqual(float(old.sum()), 512.0)
 
 
 class LookupTest(OstrelCase):
