@@ -114,6 +114,8 @@ protected:
 
   /** Applies the tooltip to one Tk window (the widget or one of its parts). */
   void ApplyBalloonHelp(const std::string& path);
+  /** Defines the tooltip procedures (namespace ::kw) once per interpreter; 0 on failure. */
+  int EnsureBalloonSupport();
 
   vtkKWWidget* Parent = nullptr;
   std::vector<vtkKWWidget*> Children; ///< counted references

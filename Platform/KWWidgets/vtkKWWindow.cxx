@@ -1,0 +1,81 @@
+#include "vtkKWWindow.h"
+
+#include "vtkKWFrame.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkKWWindow);
+
+vtkKWWindow::vtkKWWindow()
+{
+  this->MainPanelFrame = vtkKWFrame::New();
+  this->MainPanelFrame->SetParent(this);
+  this->ViewFrame = vtkKWFrame::New();
+  this->ViewFrame->SetParent(this);
+}
+
+vtkKWWindow::~vtkKWWindow()
+{
+  this->ViewFrame->Delete();
+  this->MainPanelFrame->Delete();
+}
+
+void vtkKWWindow::CreateWidget()
+{
+  this->Call({ "toplevel", this->WidgetName });
+  this->Call({ "wm", "title", this->WidgetName, this->Title });
+  this->Call({ "menu", this->GetMenuBarName(), "-tearoff", "0" });
+  this->Call({ this->WidgetName, "configure", "-menu", this->GetMenuBarName() });
+  std::string status = this->PartName("status");
+  this->Call({ "ttk::label", status, "-text", this->StatusText, "-anchor", "w", "-relief", "sunken",
+    "-padding", "4 1" });
+  this->Call({ "pack", status, "-side", "bottom", "-fill", "x" });
+  this->MainPanelFrame->Create();
+  this->ViewFrame->Create();
+  this->Call({ "pack", this->MainPanelFrame->GetWidgetName(), "-side", "left", "-fill", "y",
+    "-anchor", "nw" });
+  this->Call({ "pack", this->ViewFrame->GetWidgetName(), "-side", "left", "-fill", "both",
+    "-expand", "1" });
+}
+
+std::string vtkKWWindow::GetMenuBarName()
+{
+  return this->Created ? this->PartName("menubar") : std::string();
+}
+
+void vtkKWWindow::SetTitle(const char* title)
+{
+  std::string value = title ? title : "";
+  if (value == this->Title)
+  {
+    return;
+  }
+  this->Title = value;
+  if (this->IsCreated())
+  {
+    this->Call({ "wm", "title", this->WidgetName, value });
+  }
+  this->Modified();
+}
+
+void vtkKWWindow::SetStatusText(const char* text)
+{
+  std::string value = text ? text : "";
+  if (value == this->StatusText)
+  {
+    return;
+  }
+  this->StatusText = value;
+  if (this->IsCreated())
+  {
+    this->Call({ this->PartName("status"), "configure", "-text", value });
+  }
+  this->Modified();
+}
+
+void vtkKWWindow::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Title: " << this->Title << "\n";
+  os << indent << "StatusText: " << this->StatusText << "\n";
+}
