@@ -25,7 +25,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 
 #include <sys/mman.h>
@@ -242,34 +241,36 @@ bool Multiply(size_t a, size_t b, size_t& out)
 }
 
 /**
- * Copies the elements of @a source (any strides, alignment and byte order)
- * into the native C-ordered buffer @a target of @a bytes bytes in one pass.
+ * @a source as a native, aligned, C-contiguous array, so that it can be
+ * read as one block: the array itself when it is one already, else a copy.
+ * New reference; null with a Python exception set.
  */
-int FillNative(void* target, size_t bytes, PyArrayObject* source)
+PyArrayObject* NativeBlock(PyArrayObject* source)
 {
-  if (bytes == 0)
-  {
-    return 0;
-  }
-  if (PyArray_ISCARRAY_RO(source) && PyArray_ISNOTSWAPPED(source))
-  {
-    std::memcpy(target, PyArray_DATA(source), bytes);
-    return 0;
-  }
   PyArray_Descr* native = PyArray_DescrFromType(PyArray_TYPE(source));
   if (!native)
   {
-    return -1;
+    return nullptr;
   }
-  PyObject* wrapper = PyArray_NewFromDescr(&PyArray_Type, native, PyArray_NDIM(source),
-    PyArray_DIMS(source), nullptr, target, NPY_ARRAY_CARRAY, nullptr);
-  if (!wrapper)
-  {
-    return -1;
-  }
-  int status = PyArray_CopyInto(reinterpret_cast<PyArrayObject*>(wrapper), source);
-  Py_DECREF(wrapper);
-  return status;
+  return reinterpret_cast<PyArrayObject*>(
+    PyArray_FromArray(source, native, NPY_ARRAY_CARRAY_RO)); // steals native
+}
+
+/**
+ * Makes @a target a copy of the @a values values of @a block, read in place
+ * through a data array over its memory. VTK's copy keeps the target's own
+ * type, reuses its buffer when the size matches and runs in parallel.
+ */
+void CopyBlock(
+  vtkDataArray* target, PyArrayObject* block, int vtkType, npy_intp components, size_t values)
+{
+  vtkSmartPointer<vtkDataArray> over =
+    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
+  over->SetName("scalars");
+  over->SetNumberOfComponents(static_cast<int>(components));
+  // save = 1: the memory stays NumPy's.
+  over->SetVoidArray(PyArray_DATA(block), static_cast<vtkIdType>(values), 1);
+  target->DeepCopy(over);
 }
 
 /**
@@ -277,10 +278,13 @@ int FillNative(void* target, size_t bytes, PyArrayObject* source)
  * costs one fault per 2 MB instead of one per 4 KB (as NumPy does for its
  * own buffers).
  */
+const uintptr_t HugePage = uintptr_t(1) << 21;
+const size_t HugeAdviceMinimum = 4 * HugePage;
+
 void AdviseHugePages(void* buffer, size_t bytes)
 {
-  const uintptr_t huge = uintptr_t(1) << 21;
-  if (bytes < 4 * huge)
+  const uintptr_t huge = HugePage;
+  if (!buffer || bytes < HugeAdviceMinimum)
   {
     return;
   }
@@ -290,6 +294,24 @@ void AdviseHugePages(void* buffer, size_t bytes)
   {
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
+}
+
+/**
+ * Gives a large target that must change size a fresh buffer of the copy's
+ * size before VTK's copy fills it, so that the buffer can use huge pages.
+ */
+void Presize(vtkDataArray* target, npy_intp components, size_t values)
+{
+  size_t bytes = values * static_cast<size_t>(target->GetDataTypeSize());
+  if (!target->HasStandardMemoryLayout() || bytes < HugeAdviceMinimum ||
+    target->GetSize() == static_cast<vtkIdType>(values))
+  {
+    return;
+  }
+  target->Initialize();
+  target->SetNumberOfComponents(static_cast<int>(components));
+  target->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
+  AdviseHugePages(target->GetVoidPointer(0), bytes);
 }
 
 /** True when the bytes of @a array may lie in [begin, begin + bytes). */
@@ -506,12 +528,18 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
     return nullptr;
   }
 
-  // The scalars receive the one copy of the payload, and the image is
-  // rebuilt around them only once they are complete.
-  vtkSmartPointer<vtkDataArray> scalars = ReusableScalars(image, vtkType, components, values, source);
+  PyArrayObject* block = NativeBlock(source);
+  if (!block)
+  {
+    return nullptr;
+  }
+  // The scalars receive the one copy of the payload; the image is rebuilt
+  // around them only once they are complete.
+  vtkSmartPointer<vtkDataArray> scalars = ReusableScalars(image, vtkType, components, values, block);
   if (!scalars)
   {
-    // A fresh array: a source that views the old scalars stays valid while it is read.
+    // A fresh array, so a source that views the old scalars stays valid
+    // while it is read.
     scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
     scalars->SetNumberOfComponents(static_cast<int>(components));
     scalars->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
@@ -519,19 +547,13 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
       (scalars->GetNumberOfValues() != static_cast<vtkIdType>(values) ||
         !scalars->GetVoidPointer(0)))
     {
-      PyErr_NoMemory();
-      return nullptr;
+      Py_DECREF(block);
+      return PyErr_NoMemory();
     }
     AdviseHugePages(scalars->GetVoidPointer(0), bytes);
   }
-  if (FillNative(scalars->GetVoidPointer(0), bytes, source) < 0)
-  {
-    return nullptr;
-  }
-  scalars->SetName("scalars");
-  scalars->SetLookupTable(nullptr);
-  scalars->DataChanged();
-  scalars->Modified();
+  CopyBlock(scalars, block, vtkType, components, values);
+  Py_DECREF(block);
 
   vtkNew<vtkImageData> copy;
   copy->SetExtent(0, static_cast<int>(x) - 1, 0, static_cast<int>(y) - 1, 0,
@@ -591,44 +613,30 @@ PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
     return nullptr;
   }
 
-  // The target copies from a data array over the source's own memory, so
-  // the payload is copied once (into the target's buffer, reused when it
-  // already has the size). Strided, misaligned or byte-swapped sources are
-  // made native and contiguous first.
-  PyArray_Descr* native = PyArray_DescrFromType(PyArray_TYPE(source));
-  if (!native)
+  // Strided, misaligned or byte-swapped sources are made native and
+  // contiguous first; the target then copies the block once.
+  PyArrayObject* block = NativeBlock(source);
+  if (!block)
   {
     return nullptr;
   }
-  PyObject* contiguous = PyArray_FromArray(source, native, NPY_ARRAY_CARRAY_RO);
-  if (!contiguous)
-  {
-    return nullptr;
-  }
-  // A source inside the target's own buffer would be freed or overwritten
+  // A source inside the target's own buffer would be overwritten or freed
   // while the target resizes: copy it out first.
   if (target->HasStandardMemoryLayout() &&
-    Overlaps(reinterpret_cast<PyArrayObject*>(contiguous), target->GetVoidPointer(0),
+    Overlaps(block, target->GetVoidPointer(0),
       static_cast<size_t>(target->GetSize()) * target->GetDataTypeSize()))
   {
-    PyObject* apart = PyArray_NewCopy(reinterpret_cast<PyArrayObject*>(contiguous), NPY_CORDER);
-    Py_DECREF(contiguous);
+    PyArrayObject* apart = reinterpret_cast<PyArrayObject*>(PyArray_NewCopy(block, NPY_CORDER));
+    Py_DECREF(block);
     if (!apart)
     {
       return nullptr;
     }
-    contiguous = apart;
+    block = apart;
   }
-
-  vtkSmartPointer<vtkDataArray> over =
-    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
-  over->SetName("scalars");
-  over->SetNumberOfComponents(static_cast<int>(components));
-  // save = 1: the memory stays NumPy's.
-  over->SetVoidArray(
-    PyArray_DATA(reinterpret_cast<PyArrayObject*>(contiguous)), static_cast<vtkIdType>(values), 1);
-  target->DeepCopy(over);
-  Py_DECREF(contiguous);
+  Presize(target, components, values);
+  CopyBlock(target, block, vtkType, components, values);
+  Py_DECREF(block);
   Py_RETURN_NONE;
 }
 

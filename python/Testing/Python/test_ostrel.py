@@ -408,6 +408,20 @@ class DataArrayCopyTest(OstrelCase):
             np.testing.assert_array_equal(_ostrel.vtkDataArrayToArray(ADDR, arr), expected)
 
 
+    def test_large_copies_into_new_buffers(self):
+        # Past the size at which fresh buffers are prepared for huge pages.
+        source = np.arange(5 << 18, dtype=np.float64).reshape(-1, 5)
+        for cls in ("vtkDoubleArray", "vtkFloatArray"):
+            with self.subTest(cls):
+                arr = self.data_array(cls, 3, 1)
+                _ostrel.ArrayTovtkDataArray(ADDR, source, arr)
+                np.testing.assert_array_equal(_ostrel.vtkDataArrayToArray(ADDR, arr), source)
+        img = self.image((1, 1, 1))
+        _ostrel.ArrayTovtkImageData(ADDR, source.reshape(1 << 8, 1 << 10, 5), 2, img)
+        np.testing.assert_array_equal(_ostrel.vtkImageDataToArray(ADDR, img)[0],
+                                      source.reshape(1 << 8, 1 << 10, 5))
+
+
 class TypeTableTest(OstrelCase):
     # NumPy type -> (VTK type of a copied image, Tcl class of that VTK type)
     TO_VTK = [
