@@ -23,7 +23,7 @@ function(ostrel_add_tcl_tests)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(tcl.${prefix}.${base} PROPERTIES
       ENVIRONMENT "TCLLIBPATH=${CMAKE_BINARY_DIR}/lib;OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      FAIL_REGULAR_EXPRESSION "Failed [1-9][0-9]*|tcltest-failure")
+      FAIL_REGULAR_EXPRESSION "Failed[ \t]+[1-9][0-9]*|tcltest-failure")
   endforeach()
 endfunction()
 

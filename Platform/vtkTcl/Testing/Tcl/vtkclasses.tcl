@@ -75,7 +75,7 @@ foreach {cls value} $arrays {
       [catch {arr GetValue 6}] [catch {arr SetNumberOfComponents 0}]]
     arr Delete
     set r
-  } -result [list [expr {[string is integer $value] ? $value : double($value)}] 3 1.0 1 1]
+  } -result [list [expr {[string is wideinteger $value] ? $value : double($value)}] 3 1.0 1 1]
 }
 
 cleanupTests
