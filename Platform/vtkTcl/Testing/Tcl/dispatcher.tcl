@@ -138,7 +138,7 @@ test dispatch-new-after {a class may place New after one of its own methods} -bo
   Second
   New
   Third\t with 2 args
-" {IsA NewInstance SafeDownCast First Second New Third} vtkTclTestLate]
+" {GetClassName IsA NewInstance SafeDownCast First Second New Third} vtkTclTestLate]
 
 test dispatch-late-falls-through {a subclass passes unknown calls to its superclass's dispatcher} -body {
   vtkTclTestLate late2
