@@ -22,11 +22,12 @@
 
 #include "vtkOstrelComponentGUI.h"
 
+#include <tcl.h>
+
 #include <string>
 #include <vector>
 
 class vtkKWFrame;
-class vtkKWLabel;
 class vtkKWUserInterfacePanel;
 class vtkKWWindow;
 class vtkOstrelApplicationLogic;
@@ -95,6 +96,17 @@ public:
   /** Releases every module (after Exit and TearDownGUI by the host). */
   void RemoveAllModules();
 
+  /** The Tk names of the view (a canvas in the view frame) and of the Modules menu. */
+  const char* GetViewWidgetName() { return this->ViewWidgetName.c_str(); }
+  const char* GetModuleMenuName() { return this->ModuleMenuName.c_str(); }
+
+  /**
+   * What the operator did in the view, as Tk reports it: @a type is
+   * "ButtonPress", "ButtonRelease" or "KeyPress"; @a button 1 to 5 (4 and 5:
+   * the wheel); the pointer position; the key's name. Fed to the interactor style.
+   */
+  void HandleViewEvent(const char* type, int button, int x, int y, const char* key);
+
 protected:
   vtkOstrelApplicationGUI();
   ~vtkOstrelApplicationGUI() override;
@@ -108,10 +120,15 @@ protected:
   int FindModule(const char* name);
   void AddMenuEntry(const Module& module);
   void ShowPanel(int index, bool show);
-  void BindView();
+  void UpdateMenuMark();
+  static int CallbackProc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static void CallbackDeleted(ClientData cd);
 
   vtkKWWindow* MainOstrelWindow = nullptr;
-  vtkKWLabel* ViewPlaceholder = nullptr;
+  std::string ViewWidgetName;
+  std::string CallbackName;
+  Tcl_Interp* Interp = nullptr;
+  Tcl_Command CallbackToken = nullptr;
   vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
   vtkOstrelInteractorStyle* InteractorStyle = nullptr;
   std::vector<Module> Modules;
