@@ -571,11 +571,11 @@ class ObserverTest(OstrelCase):
         caught = self.catch_unraisable()
         arr = self.data_array("vtkIntArray", 1)
         seen = []
-        _ostrel.vtkObjectAddObserverWithId(ADDR, arr, 1, lambda: seen.append(1))
+        _ostrel.vtkObjectAddObserver(ADDR, arr, "DeleteEvent", lambda: seen.append(1))
         holder = [_ostrel.vtkDataArrayToArray(ADDR, arr)]
         TCL.eval("%s Delete" % arr)
         # The view, last owner of the array, dies with the failed call's
-        # arguments while its TypeError is pending: DeleteEvent (1) fires then.
+        # arguments while its TypeError is pending: DeleteEvent fires then.
         with self.assertRaisesRegex(TypeError, "must be str"):
             _ostrel.vtkImageDataToArray(ADDR, holder.pop())
         self.assertEqual(seen, [1])
