@@ -4,11 +4,13 @@ alignment and byte order go into VTK and come back through the views
 element for element; unsupported dtypes are always a TypeError.
 """
 import os
+import tempfile
 import unittest
 
 import numpy as np
 import tkinter
 from hypothesis import HealthCheck, given, settings, strategies as st
+from hypothesis.configuration import set_hypothesis_home_dir
 from hypothesis.extra import numpy as hnp
 
 import _ostrel
@@ -35,6 +37,10 @@ def host_tcl():
         tcl.eval("package require vtk")
     return tcl
 
+
+# Hypothesis keeps caches in its home folder: not in the source tree.
+set_hypothesis_home_dir(os.path.join(
+    os.environ.get("OSTREL_BUILD_DIR", tempfile.gettempdir()), "hypothesis-ostrel"))
 
 TCL = host_tcl()
 ADDR = TCL.tk.interpaddr()
