@@ -1,0 +1,99 @@
+"""A real tkinter program inside the host: its widgets live in the host's
+main window beside the host's own, and the program runs on the host's
+event loop until it quits. Leaves a screenshot in the build folder."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import _tkinter
+import tkinter
+from tkinter import ttk
+
+
+class TkinterProgramTest(unittest.TestCase):
+    def test_program(self):
+        root = tkinter.Tk()
+        self.assertEqual(root.tk.interpaddr(), _tkinter.create().interpaddr())
+        host_children = [w for w in root.tk.splitlist(root.tk.call('winfo', 'children', '.'))]
+
+        # Beside the host's widgets, with whichever manager the host uses in ".".
+        panel = ttk.Frame(root, padding=6, name='pythonPanel')
+        if root.tk.call('grid', 'slaves', '.'):
+            panel.grid(row=0, column=root.grid_size()[0], sticky='nsew')
+        else:
+            panel.pack(side='top', fill='both', expand=True)
+
+        status = tkinter.StringVar(root, 'start', name='pyStatus')
+        ttk.Label(panel, textvariable=status, name='status').pack(anchor='w')
+        tree = ttk.Treeview(panel, columns=('size',), height=4, name='tree')
+        tree.heading('#0', text='Item')
+        tree.heading('size', text='Size')
+        for name, size in [('liver', 1520), ('kidney', 160), ('\u00e9l\u00e9ment', 7)]:
+            tree.insert('', 'end', text=name, values=(size,))
+        tree.pack(fill='both', expand=True)
+        clicks = []
+        button = ttk.Button(panel, text='Press me', name='press',
+                            command=lambda: (clicks.append(1), status.set('pressed')))
+        button.pack(anchor='e')
+
+        # The variable traced from Tcl, and Tcl writing it back to Python.
+        root.tk.eval('set ::seenByTcl {}; trace add variable ::pyStatus write '
+                     '{apply {{name index op} {lappend ::seenByTcl [set ::$name]}}}')
+        written = []
+        status.trace_add('write', lambda *args: written.append(status.get()))
+
+        steps = []
+        screenshot = os.path.join(os.environ.get('OSTREL_BUILD_DIR', '.'), 'screenshots',
+                                  'tkinter-in-host.png')
+
+        def press():
+            steps.append('press')
+            root.update()
+            button.event_generate('<Enter>')
+            button.event_generate('<ButtonPress-1>', x=5, y=5)
+            button.event_generate('<ButtonRelease-1>', x=5, y=5)
+            root.after(20, from_tcl)
+
+        def from_tcl():
+            steps.append('from_tcl')
+            root.tk.eval('set ::pyStatus {set by Tcl}')
+            root.after(20, shoot)
+
+        def shoot():
+            steps.append('shoot')
+            root.update()
+            os.makedirs(os.path.dirname(screenshot), exist_ok=True)
+            subprocess.run(['import', '-window', 'root', screenshot], check=True, timeout=60)
+            root.after(10, root.quit)
+
+        root.title('Host with tkinter')
+        root.after(30, press)
+        root.after(20000, root.quit)  # a stuck program must not hang the suite
+        root.mainloop()
+
+        self.assertEqual(steps, ['press', 'from_tcl', 'shoot'])
+        self.assertEqual(clicks, [1])
+        self.assertEqual(status.get(), 'set by Tcl')
+        self.assertEqual(root.tk.splitlist(root.tk.getvar('seenByTcl')),
+                         ('pressed', 'set by Tcl'))
+        self.assertEqual(written, ['pressed', 'set by Tcl'])
+        self.assertEqual([tree.item(i, 'text') for i in tree.get_children()],
+                         ['liver', 'kidney', '\u00e9l\u00e9ment'])
+        self.assertEqual(tree.set(tree.get_children()[1], 'size'), '160')
+        # The host's own widgets are still there, beside the new panel.
+        children = root.tk.splitlist(root.tk.call('winfo', 'children', '.'))
+        self.assertEqual(list(children), host_children + ['.pythonPanel'])
+        self.assertTrue(panel.winfo_ismapped())
+
+        self.assertTrue(os.path.getsize(screenshot) > 0)
+        if shutil.which('identify'):
+            colours = subprocess.run(['identify', '-format', '%k', screenshot],
+                                     capture_output=True, text=True, check=True).stdout
+            self.assertGreater(int(colours), 4)
+        panel.destroy()
+
+
+if __name__ == '__main__':
+    unittest.main()
