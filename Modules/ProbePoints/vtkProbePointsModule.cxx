@@ -25,11 +25,11 @@ extern "C"
 
   void* GetLoadableModuleGUI()
   {
-    return static_cast<vtkObject*>(vtkProbePointsGUI::New());
+    return static_cast<vtkObjectBase*>(vtkProbePointsGUI::New());
   }
 
   void* GetLoadableModuleLogic()
   {
-    return static_cast<vtkObject*>(vtkProbePointsLogic::New());
+    return static_cast<vtkObjectBase*>(vtkProbePointsLogic::New());
   }
 }

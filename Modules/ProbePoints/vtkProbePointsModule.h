@@ -15,9 +15,9 @@ extern "C"
 
   /** The address of ProbePointsModuleDescription (static, never freed). */
   const char* GetLoadableModuleDescription();
-  /** A new vtkProbePointsGUI; the caller owns the one reference. */
+  /** A new vtkProbePointsGUI (as vtkObjectBase*); the caller owns the one reference. */
   void* GetLoadableModuleGUI();
-  /** A new vtkProbePointsLogic; the caller owns the one reference. */
+  /** A new vtkProbePointsLogic (as vtkObjectBase*); the caller owns the one reference. */
   void* GetLoadableModuleLogic();
 }
 

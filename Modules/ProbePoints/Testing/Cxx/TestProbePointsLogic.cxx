@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -26,6 +25,7 @@ namespace
 {
 const char* const MissingList = "ProbePointsLogic: The fiducial list node doesn't exist.";
 const char* const MissingTransform = "ProbePointsLogic: The tracker transform node doesn't exist.";
+const char* const LogicSource = "Modules/ProbePoints/vtkProbePointsLogic.cxx";
 
 class ProbePointsLogicTest : public ::testing::Test
 {
@@ -108,18 +108,14 @@ TEST_F(ProbePointsLogicTest, MissingOrWrongClassNodeIsReportedAsMissing)
       [&] { this->Logic->GetNewFiducialMeasure(listID.c_str(), &x, &y, &z); },
       MissingTransform },
   };
-  const std::regex head("ERROR: In Modules/ProbePoints/vtkProbePointsLogic\\.cxx, line [0-9]+\n");
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.What);
     vtkProbePointsErrorRecorder errors(this->Logic);
     c.Call();
     ASSERT_EQ(errors.Texts.size(), 1u);
-    const std::string& text = errors.Texts[0];
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, head)) << text;
-    EXPECT_EQ(m.position(0), 0);
-    EXPECT_EQ(m.suffix().str(), vtkProbePointsErrorBody(this->Logic, c.Message));
+    EXPECT_EQ(vtkProbePointsStripErrorHead(errors.Texts[0], LogicSource),
+      vtkProbePointsErrorBody(this->Logic, c.Message));
   }
   EXPECT_EQ(this->List->GetNumberOfFiducials(), 1);
   EXPECT_STREQ(this->List->GetNthFiducialLabelText(0), "kept");
@@ -276,7 +272,8 @@ TEST(ProbePointsLogic, TypeAnswersRevisionsAndPrintSelf)
   std::ostringstream printed, objectPart;
   logic->PrintSelf(printed, vtkIndent(2));
   logic->vtkObject::PrintSelf(objectPart, vtkIndent(2));
-  EXPECT_EQ(printed.str(), objectPart.str() + "  vtkProbePointsLogic:             vtkProbePointsLogic\n");
+  EXPECT_EQ(
+    printed.str(), objectPart.str() + "  vtkProbePointsLogic:             vtkProbePointsLogic\n");
 }
 
 TEST(ProbePointsLogic, DataCallbackWritesADebugLineOnlyWithDebugOn)

@@ -78,4 +78,28 @@ inline std::string vtkProbePointsErrorBody(vtkObject* object, const std::string&
   return os.str();
 }
 
+/**
+ * The text after the report's first line when that line is
+ * "ERROR: In <file>, line <number>"; else a text that names the mismatch.
+ */
+inline std::string vtkProbePointsStripErrorHead(const std::string& text, const std::string& file)
+{
+  const std::string head = "ERROR: In " + file + ", line ";
+  if (text.compare(0, head.size(), head) != 0)
+  {
+    return "<no error head for " + file + "> " + text;
+  }
+  size_t p = head.size();
+  const size_t digits = p;
+  while (p < text.size() && text[p] >= '0' && text[p] <= '9')
+  {
+    ++p;
+  }
+  if (p == digits || p >= text.size() || text[p] != '\n')
+  {
+    return "<bad line number> " + text;
+  }
+  return text.substr(p + 1);
+}
+
 #endif
