@@ -55,6 +55,7 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dispatcher
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  $(FUZZ_BUILD)/bin/fuzz_dispatcher -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ \
 	  $(FUZZ_BUILD)/fuzz-corpus
 
 clean:

@@ -15,6 +15,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkShortArray.h>
+#include <vtkSmartPointer.h>
 #include <vtkSignedCharArray.h>
 #include <vtkTransform.h>
 #include <vtkUnsignedCharArray.h>
@@ -238,6 +239,13 @@ vtkTclClassBinding ImageDataBinding()
         if (c.Int(1) < 1)
         {
           return R::Error("number of components must be at least 1");
+        }
+        // VTK dereferences the array it makes for the type: refuse types it cannot make.
+        vtkSmartPointer<vtkDataArray> probe = vtkSmartPointer<vtkDataArray>::Take(
+          vtkDataArray::CreateDataArray(c.Int(0)));
+        if (!probe)
+        {
+          return R::Error("unsupported scalar type " + std::to_string(c.Int(0)));
         }
         c.This<vtkImageData>()->AllocateScalars(c.Int(0), c.Int(1));
         return R::None();

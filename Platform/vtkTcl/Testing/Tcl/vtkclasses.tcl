@@ -53,10 +53,11 @@ test image-scalars {an image's scalars reached through its point data} -body {
   set s [[im GetPointData] GetScalars]
   set r [list [im GetDimensions] [im GetScalarType] [im GetNumberOfScalarComponents] \
     [im GetScalarComponentAsDouble 3 2 1 1] [$s GetDataTypeAsString] [$s GetNumberOfTuples] \
-    [$s GetComponent 23 1] [catch {im GetScalarComponentAsDouble 4 0 0 0}]]
+    [$s GetComponent 23 1] [catch {im GetScalarComponentAsDouble 4 0 0 0}] \
+    [catch {im AllocateScalars 22 1} msg] $msg]
   im Delete
   set r
-} -result {{4 3 2} 3 2 200.0 {unsigned char} 24 200.0 1}
+} -result {{4 3 2} 3 2 200.0 {unsigned char} 24 200.0 1 1 {unsupported scalar type 22}}
 
 set arrays {
   vtkCharArray 100 vtkSignedCharArray -100 vtkUnsignedCharArray 250 vtkShortArray -30000
