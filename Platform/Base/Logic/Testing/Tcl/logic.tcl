@@ -18,7 +18,7 @@ test transform-model {a script moves a model by a transform node} -setup {
   [t GetMatrixTransformToParent] SetElement 0 3 100
   vtkOstrelModelsLogic logic
   logic TransformModel t in 0 out
-  list [[out GetPolyData] GetNumberOfPoints] [[out GetPolyData] GetPoint 0] [pd GetPoint 0]
+  list [[out GetPolyData] GetNumberOfPoints] [[[out GetPolyData] GetPoints] GetPoint 0] [pts GetPoint 0]
 } -cleanup {
   logic Delete; scene Delete; pts Delete; pd Delete; in Delete; out Delete; t Delete
 } -result {1 {101.0 2.0 3.0} {1.0 2.0 3.0}}
