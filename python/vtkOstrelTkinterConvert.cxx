@@ -120,7 +120,10 @@ Tcl_Obj* ListToTcl(PyObject* sequence)
   {
     return nullptr;
   }
-  std::vector<Tcl_Obj*> items;
+  Tcl_Obj* inlineItems[InlineArgs];
+  std::vector<Tcl_Obj*> heapItems;
+  Tcl_Obj** items = inlineItems;
+  Py_ssize_t count = 0;
   bool failed = false;
   for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(sequence); ++i)
   {
@@ -134,24 +137,30 @@ Tcl_Obj* ListToTcl(PyObject* sequence)
       break;
     }
     Tcl_IncrRefCount(converted);
-    items.push_back(converted);
-  }
-  Py_LeaveRecursiveCall();
-  Tcl_Obj* list = nullptr;
-  if (!failed)
-  {
-    if (items.size() > static_cast<size_t>(INT_MAX))
+    if (count == InlineArgs && items == inlineItems)
     {
-      TooLong(static_cast<Py_ssize_t>(items.size()));
+      heapItems.assign(inlineItems, inlineItems + count);
+    }
+    if (count >= InlineArgs)
+    {
+      heapItems.push_back(converted);
+      items = heapItems.data();
     }
     else
     {
-      list = Tcl_NewListObj(static_cast<int>(items.size()), items.data());
+      items[count] = converted;
     }
+    ++count;
   }
-  for (Tcl_Obj* item : items)
+  Py_LeaveRecursiveCall();
+  Tcl_Obj* list = nullptr;
+  if (!failed && !TooLong(count))
   {
-    Tcl_DecrRefCount(item);
+    list = Tcl_NewListObj(static_cast<int>(count), items);
+  }
+  for (Py_ssize_t i = 0; i < count; ++i)
+  {
+    Tcl_DecrRefCount(items[i]);
   }
   return list;
 }
@@ -424,6 +433,20 @@ void LookUpTclObjTypes()
 
 Tcl_Obj* ToTcl(PyObject* value)
 {
+  // The common exact types first: the subtype checks below cost more.
+  if (PyUnicode_CheckExact(value))
+  {
+    return NewTclString(value);
+  }
+  if (PyLong_CheckExact(value))
+  {
+    int overflow = 0;
+    long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (!overflow && !(number == -1 && PyErr_Occurred()))
+    {
+      return Tcl_NewWideIntObj(number);
+    }
+  }
   if (PyUnicode_Check(value))
   {
     return NewTclString(value);

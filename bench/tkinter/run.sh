@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# _tkinter inside the host against Python's stock _tkinter, per call:
+# call('set','x','1'), getvar('x') and call('llength', (1, 2, 3)).
+# BENCH_TKINTER_CALLS and BENCH_TKINTER_ROUNDS change the counts.
+# Usage: bench/tkinter/run.sh <build folder>
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh <build folder>}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+host="$build/bin/ostrel"
+[ -x "$host" ] || host="$build/bin/vtkOstrelPythonTestDriver"
+[ -x "$host" ] || { echo "missing $build/bin/ostrel" >&2; exit 1; }
+# The host has a Tk main window: give it a display when there is none.
+xrun=()
+[ -n "${DISPLAY:-}" ] || xrun=(xvfb-run -a)
+"${xrun[@]}" "$host" --python "$here/bench_tkinter.py"
