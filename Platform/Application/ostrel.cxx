@@ -1,0 +1,241 @@
+// The host program: starts the host, runs a script, Tcl code, Python or the
+// event loop, and ends the host.
+#include "vtkOstrelHost.h"
+#include "vtkOstrelOutputWindow.h"
+
+#ifdef OSTREL_WITH_PYTHON
+#include "vtkOstrelPython.h"
+#endif
+
+#include <tcl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char* Usage =
+  "usage: ostrel [options] [script.tcl [arg ...]]\n"
+  "       ostrel [options] -c code [arg ...]\n"
+  "       ostrel [options] --python (script.py | -m module | -c code) [arg ...]\n"
+  "\n"
+  "Starts the host (Tcl/Tk interpreter, application, scene, main window) and\n"
+  "loads the module plug-ins, then:\n"
+  "  script.tcl        evaluates the script (argv holds the args), then runs the\n"
+  "                    event loop until `exit` or the main window is closed\n"
+  "  -c code           evaluates the Tcl code, then ends\n"
+  "  --python ...      runs Python with the words that follow, then ends with its status\n"
+  "  (nothing)         runs the event loop\n"
+  "\n"
+  "options:\n"
+  "  --modules PATH        also load the plug-ins of folder PATH (or the plug-in\n"
+  "                        file PATH); may be repeated\n"
+  "  --no-default-modules  do not load the plug-ins of <build>/lib/Modules\n"
+  "  --screenshot FILE     after the script or code (or startup), write a PNG of\n"
+  "                        the main window to FILE and end\n"
+  "  --test                run a tcltest script: end after it, with status 1 when\n"
+  "                        a test failed\n"
+  "  --help                print this text\n"
+  "\n"
+  "Plug-ins are loaded from the --modules paths, then the folders listed in\n"
+  "OSTREL_MODULE_PATH (separated by ':'), then <build>/lib/Modules.\n"
+  "Scripts reach the host through ::ostrel (see the README).\n";
+
+std::string LibDirOf(const char*)
+{
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(".");
+  std::string dir = exe.substr(0, exe.find_last_of('/'));
+  return dir + "/../lib";
+}
+
+int Fail(const char* message)
+{
+  std::fprintf(stderr, "ostrel: %s\n%s", message, Usage);
+  return 2;
+}
+}
+
+int main(int argc, char** argv)
+{
+  std::vector<std::string> moduleDirs;
+  bool defaultModules = true;
+  bool test = false;
+  std::string screenshot;
+  std::string script;
+  std::string code;
+  bool haveCode = false;
+  bool python = false;
+  std::vector<std::string> rest;
+  std::vector<char*> pythonArgs;
+
+  int i = 1;
+  for (; i < argc; ++i)
+  {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h")
+    {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    else if (a == "--modules" || a == "--screenshot")
+    {
+      if (i + 1 >= argc)
+      {
+        return Fail((a + " needs a value").c_str());
+      }
+      if (a == "--modules")
+      {
+        moduleDirs.emplace_back(argv[++i]);
+      }
+      else
+      {
+        screenshot = argv[++i];
+      }
+    }
+    else if (a == "--no-default-modules")
+    {
+      defaultModules = false;
+    }
+    else if (a == "--test")
+    {
+      test = true;
+    }
+    else if (a == "-c")
+    {
+      if (i + 1 >= argc)
+      {
+        return Fail("-c needs the code");
+      }
+      code = argv[++i];
+      haveCode = true;
+      ++i;
+      break;
+    }
+    else if (a == "--python")
+    {
+      python = true;
+      ++i;
+      break;
+    }
+    else if (a.size() > 1 && a[0] == '-')
+    {
+      return Fail(("unknown option " + a).c_str());
+    }
+    else
+    {
+      script = a;
+      ++i;
+      break;
+    }
+  }
+  for (; i < argc; ++i)
+  {
+    rest.emplace_back(argv[i]);
+    pythonArgs.push_back(argv[i]);
+  }
+#ifndef OSTREL_WITH_PYTHON
+  if (python)
+  {
+    std::fprintf(stderr, "ostrel: this build has no Python\n");
+    return 2;
+  }
+#endif
+
+  if (const char* path = std::getenv("OSTREL_MODULE_PATH"))
+  {
+    std::string list = path;
+    size_t start = 0;
+    while (start <= list.size())
+    {
+      size_t colon = list.find(':', start);
+      std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      if (!dir.empty())
+      {
+        moduleDirs.push_back(dir);
+      }
+      if (colon == std::string::npos)
+      {
+        break;
+      }
+      start = colon + 1;
+    }
+  }
+  if (defaultModules)
+  {
+    moduleDirs.push_back(LibDirOf(argv[0]) + "/Modules");
+  }
+
+  vtkOstrelOutputWindow::Install();
+  vtkOstrelHost* host = vtkOstrelHost::New();
+  int status = 0;
+  if (!host->Initialize(argv[0], moduleDirs))
+  {
+    status = 1;
+  }
+  else if (python)
+  {
+#ifdef OSTREL_WITH_PYTHON
+    host->SetArguments(argv[0], rest);
+    pythonArgs.push_back(nullptr);
+    status = vtkOstrelPythonMain(host->GetInterp(), static_cast<int>(pythonArgs.size()) - 1, pythonArgs.data());
+#endif
+  }
+  else
+  {
+    int rc = TCL_OK;
+    if (!script.empty())
+    {
+      host->SetArguments(script, rest);
+      if (test)
+      {
+        host->PrepareTestRun();
+      }
+      rc = host->EvaluateFile(script);
+    }
+    else if (haveCode)
+    {
+      host->SetArguments(argv[0], rest);
+      rc = host->EvaluateText(code);
+    }
+    else
+    {
+      host->SetArguments(argv[0], rest);
+    }
+
+    if (host->GetExitRequested())
+    {
+      status = host->GetExitCode();
+    }
+    else if (rc != TCL_OK)
+    {
+      status = 1;
+    }
+    else if (!screenshot.empty())
+    {
+      status = host->TakeScreenshot(screenshot) ? 0 : 1;
+      if (host->GetExitRequested())
+      {
+        status = host->GetExitCode();
+      }
+    }
+    else if (test)
+    {
+      status = host->TestExitCode();
+    }
+    else if (!haveCode)
+    {
+      host->RunEventLoop();
+      status = host->GetExitRequested() ? host->GetExitCode() : 0;
+    }
+  }
+  host->Finalize();
+  host->Delete();
+  Tcl_Finalize();
+  return status;
+}

@@ -1,0 +1,831 @@
+#include "vtkOstrelHost.h"
+
+#include "vtkKWApplication.h"
+#include "vtkKWUserInterfacePanel.h"
+#include "vtkKWWindow.h"
+#include "vtkOstrelApplication.h"
+#include "vtkOstrelApplicationGUI.h"
+#include "vtkOstrelApplicationLogic.h"
+#include "vtkOstrelBaseGUITcl.h"
+#include "vtkOstrelModuleGUI.h"
+#include "vtkOstrelModuleLogic.h"
+#include "vtkTclUtil.h"
+#include "vtkXDOCScene.h"
+
+#include <vtkIntArray.h>
+#include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
+
+#include <tk.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+vtkStandardNewMacro(vtkOstrelHost);
+
+namespace
+{
+using DescriptionFunction = const char* (*)();
+using FactoryFunction = void* (*)();
+using TclInitFunction = int (*)(Tcl_Interp*);
+
+// Background errors go to stderr: Tk's default would open a dialog and wait.
+const char* StartupScript = R"tcl(
+namespace eval ::ostrel {
+  variable failures {}
+  proc bgerror {message options} {
+    if {[dict exists $options -errorinfo]} {
+      puts stderr [dict get $options -errorinfo]
+    } else {
+      puts stderr $message
+    }
+  }
+}
+interp bgerror {} ::ostrel::bgerror
+)tcl";
+
+std::string RealPath(const std::string& path)
+{
+  char buf[PATH_MAX];
+  return realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+std::string DirName(const std::string& path)
+{
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+  {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+const char* Eval(Tcl_Interp* interp, std::initializer_list<std::string> words, int* code = nullptr)
+{
+  std::vector<Tcl_Obj*> objv;
+  for (const std::string& w : words)
+  {
+    Tcl_Obj* o = Tcl_NewStringObj(w.data(), static_cast<int>(w.size()));
+    Tcl_IncrRefCount(o);
+    objv.push_back(o);
+  }
+  int c = Tcl_EvalObjv(interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+  for (Tcl_Obj* o : objv)
+  {
+    Tcl_DecrRefCount(o);
+  }
+  if (code)
+  {
+    *code = c;
+  }
+  return Tcl_GetStringResult(interp);
+}
+
+int IgnoreXError(ClientData cd, XErrorEvent*)
+{
+  *static_cast<int*>(cd) = 1;
+  return 0;
+}
+}
+
+vtkOstrelHost::vtkOstrelHost() = default;
+
+vtkOstrelHost::~vtkOstrelHost()
+{
+  this->Finalize();
+}
+
+int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>& moduleDirs)
+{
+  Tcl_FindExecutable(argv0);
+  this->Interp = Tcl_CreateInterp();
+  if (Tcl_Init(this->Interp) != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: cannot start Tcl: %s\n", Tcl_GetStringResult(this->Interp));
+    return 0;
+  }
+  if (Tk_Init(this->Interp) != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: cannot start Tk: %s\n", Tcl_GetStringResult(this->Interp));
+    return 0;
+  }
+  vtkKWApplication::SetMainInterp(this->Interp);
+  Tcl_CreateObjCommand(this->Interp, "exit", &vtkOstrelHost::ExitCommand, this, nullptr);
+  if (Tcl_EvalEx(this->Interp, StartupScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
+  {
+    return this->ReportError(TCL_ERROR) == TCL_OK;
+  }
+
+  // The libraries and package indexes lie next to bin/.
+  this->LibDir = RealPath(DirName(RealPath("/proc/self/exe")) + "/../lib");
+  Eval(this->Interp, { "lappend", "::auto_path", this->LibDir });
+  Tcl_SetVar(this->Interp, "::ostrel::libdir", this->LibDir.c_str(), TCL_GLOBAL_ONLY);
+
+  if (Ostrelbasegui_Init(this->Interp) != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: cannot start the base GUI package: %s\n", Tcl_GetStringResult(this->Interp));
+    return 0;
+  }
+  // The tracking package is optional: the host runs without it.
+  int code = TCL_OK;
+  Eval(this->Interp, { "package", "require", "TRK", "5.6" }, &code);
+  Tcl_SetVar(this->Interp, "::ostrel::trk", code == TCL_OK ? "1" : "0", TCL_GLOBAL_ONLY);
+  Tcl_ResetResult(this->Interp);
+
+  this->Application = vtkOstrelApplication::New();
+  this->Scene = vtkXDOCScene::New();
+  this->ApplicationLogic = vtkOstrelApplicationLogic::New();
+  this->ApplicationLogic->SetAndObserveXDOCScene(this->Scene);
+  this->ApplicationGUI = vtkOstrelApplicationGUI::New();
+  this->ApplicationGUI->SetApplication(this->Application);
+  this->ApplicationGUI->SetApplicationLogic(this->ApplicationLogic);
+  this->ApplicationGUI->SetXDOCScene(this->Scene);
+  this->ApplicationGUI->BuildGUI();
+  vtkKWWindow* window = this->ApplicationGUI->GetMainOstrelWindow();
+  if (!window)
+  {
+    std::fprintf(stderr, "ostrel: cannot create the main window\n");
+    return 0;
+  }
+  std::string top = window->GetWidgetName();
+  Eval(this->Interp, { "wm", "withdraw", "." });
+  Eval(this->Interp, { "wm", "protocol", top, "WM_DELETE_WINDOW", "exit" });
+  Eval(this->Interp, { "wm", "geometry", top, "+0+0" });
+  this->DefineTclNames();
+
+  for (const std::string& dir : moduleDirs)
+  {
+    this->LoadModules(dir);
+  }
+  std::string ready = std::to_string(this->Modules.size()) +
+    (this->Modules.size() == 1 ? " module loaded." : " modules loaded.");
+  this->ApplicationGUI->SetStatusText(ready.c_str());
+  return 1;
+}
+
+void vtkOstrelHost::DefineTclNames()
+{
+  this->SetObjectVariable("::ostrel::app", this->Application, "vtkOstrelApplication");
+  this->SetObjectVariable("::ostrel::scene", this->Scene, "vtkXDOCScene");
+  this->SetObjectVariable("::ostrel::applogic", this->ApplicationLogic, "vtkOstrelApplicationLogic");
+  this->SetObjectVariable("::ostrel::appgui", this->ApplicationGUI, "vtkOstrelApplicationGUI");
+  this->SetObjectVariable(
+    "::ostrel::mainwindow", this->ApplicationGUI->GetMainOstrelWindow(), "vtkKWWindow");
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::modules", &vtkOstrelHost::ModulesCommand, this, nullptr);
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::module", &vtkOstrelHost::ModuleCommand, this, nullptr);
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::enter", &vtkOstrelHost::EnterCommand, this, nullptr);
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::current", &vtkOstrelHost::CurrentCommand, this, nullptr);
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::status", &vtkOstrelHost::StatusCommand, this, nullptr);
+  Tcl_CreateObjCommand(
+    this->Interp, "::ostrel::screenshot", &vtkOstrelHost::ScreenshotCommand, this, nullptr);
+}
+
+void vtkOstrelHost::SetObjectVariable(const char* variable, vtkObject* object, const char* className)
+{
+  vtkTclGetObjectFromPointer(this->Interp, object, className);
+  std::string name = Tcl_GetStringResult(this->Interp);
+  Tcl_ResetResult(this->Interp);
+  Tcl_SetVar(this->Interp, variable, name.c_str(), TCL_GLOBAL_ONLY);
+}
+
+void vtkOstrelHost::Fail(const std::string& file, const std::string& reason)
+{
+  std::string line = "ostrel: cannot load module " + file + ": " + reason;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  this->Failures.push_back(line);
+  if (this->Interp)
+  {
+    Tcl_SetVar(this->Interp, "::ostrel::failures", line.c_str(),
+      TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+  }
+}
+
+void vtkOstrelHost::LoadModules(const std::string& path)
+{
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+  {
+    this->Fail(path, std::strerror(errno));
+    return;
+  }
+  if (!S_ISDIR(st.st_mode))
+  {
+    this->LoadModule(path);
+    return;
+  }
+  DIR* dir = opendir(path.c_str());
+  if (!dir)
+  {
+    this->Fail(path, std::strerror(errno));
+    return;
+  }
+  std::vector<std::string> files;
+  while (dirent* e = readdir(dir))
+  {
+    std::string name = e->d_name;
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+    {
+      files.push_back(path + "/" + name);
+    }
+  }
+  closedir(dir);
+  std::sort(files.begin(), files.end());
+  for (const std::string& f : files)
+  {
+    this->LoadModule(f);
+  }
+}
+
+vtkOstrelHost::Module* vtkOstrelHost::FindModule(const char* name)
+{
+  if (!name)
+  {
+    return nullptr;
+  }
+  for (Module& m : this->Modules)
+  {
+    const vtkOstrelModuleDescription& d = m.Description;
+    if (d.Name == name || d.ShortName == name || d.GUIName == name)
+    {
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
+int vtkOstrelHost::LoadModule(const std::string& file)
+{
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0)
+  {
+    this->Fail(file, std::strerror(errno));
+    return 0;
+  }
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+  {
+    const char* why = dlerror();
+    this->Fail(file, why ? why : "dlopen failed");
+    return 0;
+  }
+  auto describe = reinterpret_cast<DescriptionFunction>(dlsym(handle, "GetLoadableModuleDescription"));
+  if (!describe)
+  {
+    this->Fail(file, "missing export GetLoadableModuleDescription");
+    dlclose(handle);
+    return 0;
+  }
+  Module m;
+  m.File = file;
+  m.Handle = handle;
+  std::string error;
+  if (!vtkOstrelModuleDescription::Parse(describe(), m.Description, error))
+  {
+    this->Fail(file, "bad description: " + error);
+    dlclose(handle);
+    return 0;
+  }
+  const vtkOstrelModuleDescription& d = m.Description;
+  if (this->FindModule(d.Name.c_str()) || this->FindModule(d.ShortName.c_str()) ||
+    this->FindModule(d.GUIName.c_str()))
+  {
+    this->Fail(file, "a module named \"" + d.Name + "\" is already loaded");
+    dlclose(handle);
+    return 0;
+  }
+  // The factories are looked up before anything of the module runs, so a
+  // plug-in that lacks one leaves no Tcl commands behind.
+  auto newGUI = reinterpret_cast<FactoryFunction>(dlsym(handle, "GetLoadableModuleGUI"));
+  auto newLogic = reinterpret_cast<FactoryFunction>(dlsym(handle, "GetLoadableModuleLogic"));
+  TclInitFunction tclInit = nullptr;
+  if (!d.TclInitName.empty())
+  {
+    tclInit = reinterpret_cast<TclInitFunction>(dlsym(handle, d.TclInitName.c_str()));
+  }
+  std::string missing = !newGUI ? "GetLoadableModuleGUI"
+    : !newLogic                 ? "GetLoadableModuleLogic"
+    : (!d.TclInitName.empty() && !tclInit) ? d.TclInitName
+                                           : std::string();
+  if (!missing.empty())
+  {
+    this->Fail(file, "missing export " + missing);
+    dlclose(handle);
+    return 0;
+  }
+
+  this->ApplicationGUI->SetStatusText(d.Message.c_str());
+  Eval(this->Interp, { "update", "idletasks" });
+  if (tclInit && tclInit(this->Interp) != TCL_OK)
+  {
+    // The module's code may be referenced by what the init registered: keep it loaded.
+    this->Fail(file, d.TclInitName + " failed: " + Tcl_GetStringResult(this->Interp));
+    Tcl_ResetResult(this->Interp);
+    return 0;
+  }
+
+  vtkObjectBase* guiObject = static_cast<vtkObjectBase*>(newGUI());
+  vtkObjectBase* logicObject = static_cast<vtkObjectBase*>(newLogic());
+  m.GUI = vtkOstrelModuleGUI::SafeDownCast(guiObject);
+  m.Logic = vtkOstrelModuleLogic::SafeDownCast(logicObject);
+  if (!m.GUI || !m.Logic)
+  {
+    std::string why = !m.GUI
+      ? std::string("GetLoadableModuleGUI gave ") + (guiObject ? guiObject->GetClassName() : "null") +
+        ", not a vtkOstrelModuleGUI"
+      : std::string("GetLoadableModuleLogic gave ") +
+        (logicObject ? logicObject->GetClassName() : "null") + ", not a vtkOstrelModuleLogic";
+    if (guiObject)
+    {
+      guiObject->Delete();
+    }
+    if (logicObject)
+    {
+      logicObject->Delete();
+    }
+    this->Fail(file, why);
+    return 0;
+  }
+
+  m.Logic->SetApplicationLogic(this->ApplicationLogic);
+  m.Logic->SetAndObserveXDOCScene(this->Scene);
+  m.Logic->SetModuleName(d.Name.c_str());
+  m.Logic->SetModuleLibDirectory(DirName(RealPath(file)).c_str());
+  m.GUI->SetGUIName(d.Name.c_str());
+  m.GUI->SetModuleLogic(m.Logic);
+  m.GUI->SetApplication(this->Application);
+  m.GUI->SetApplicationGUI(this->ApplicationGUI);
+  vtkKWUserInterfacePanel* panel = this->ApplicationGUI->CreateModulePanel(d.GUIName.c_str());
+  m.GUI->SetUIPanel(panel);
+  if (panel)
+  {
+    panel->Delete();
+  }
+  m.GUI->SetAndObserveXDOCScene(this->Scene);
+  if (vtkIntArray* events = m.GUI->NewObservableEvents())
+  {
+    m.GUI->SetAndObserveXDOCSceneEvents(this->Scene, events);
+    events->Delete();
+  }
+  m.GUI->Init();
+  m.GUI->BuildGUI();
+  m.GUI->AddGUIObservers();
+
+  std::vector<std::string> aliases = { d.Name, d.ShortName };
+  this->ApplicationGUI->AddModule(m.GUI, d.GUIName.c_str(), &aliases);
+  this->Modules.push_back(m);
+  return 1;
+}
+
+void vtkOstrelHost::ReleaseModule(Module& m)
+{
+  if (m.GUI)
+  {
+    m.GUI->Delete();
+    m.GUI = nullptr;
+  }
+  if (m.Logic)
+  {
+    m.Logic->Delete();
+    m.Logic = nullptr;
+  }
+}
+
+void vtkOstrelHost::SetArguments(const std::string& argv0, const std::vector<std::string>& args)
+{
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (const std::string& a : args)
+  {
+    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(a.data(), static_cast<int>(a.size())));
+  }
+  Tcl_SetVar2Ex(this->Interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(this->Interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(args.size())), TCL_GLOBAL_ONLY);
+  Tcl_SetVar(this->Interp, "argv0", argv0.c_str(), TCL_GLOBAL_ONLY);
+}
+
+int vtkOstrelHost::ReportError(int code)
+{
+  if (code == TCL_OK || this->ExitRequested)
+  {
+    return TCL_OK;
+  }
+  const char* info = Tcl_GetVar(this->Interp, "::errorInfo", TCL_GLOBAL_ONLY);
+  std::fprintf(stderr, "%s\n", info ? info : Tcl_GetStringResult(this->Interp));
+  std::fflush(stderr);
+  return TCL_ERROR;
+}
+
+int vtkOstrelHost::EvaluateFile(const std::string& file)
+{
+  return this->ReportError(Tcl_EvalFile(this->Interp, file.c_str()));
+}
+
+int vtkOstrelHost::EvaluateText(const std::string& text)
+{
+  return this->ReportError(Tcl_EvalEx(this->Interp, text.c_str(), -1, TCL_EVAL_GLOBAL));
+}
+
+void vtkOstrelHost::PrepareTestRun()
+{
+  // cleanupTests resets the counts it prints: read them on the way in.
+  this->EvaluateText(R"tcl(
+package require tcltest 2.5
+namespace eval ::ostrel { variable testFailures 0 }
+trace add execution ::tcltest::cleanupTests enter {apply {args {
+  incr ::ostrel::testFailures $::tcltest::numTests(Failed)
+}}}
+)tcl");
+}
+
+int vtkOstrelHost::TestExitCode()
+{
+  const char* failures = Tcl_GetVar(this->Interp, "::ostrel::testFailures", TCL_GLOBAL_ONLY);
+  return (failures && std::atoi(failures) == 0) ? 0 : 1;
+}
+
+void vtkOstrelHost::RunEventLoop()
+{
+  while (!this->ExitRequested && this->ApplicationGUI &&
+    this->ApplicationGUI->GetMainOstrelWindow()->IsCreated())
+  {
+    Tcl_DoOneEvent(0);
+  }
+}
+
+int vtkOstrelHost::TakeScreenshot(const std::string& file)
+{
+  vtkKWWindow* window = this->ApplicationGUI ? this->ApplicationGUI->GetMainOstrelWindow() : nullptr;
+  if (!window || !window->IsCreated())
+  {
+    std::fprintf(stderr, "ostrel: no main window to take a picture of\n");
+    return 0;
+  }
+  int code = TCL_OK;
+  Eval(this->Interp, { "update" }, &code);
+  if (this->ExitRequested)
+  {
+    return 0;
+  }
+  std::string frame = Eval(this->Interp, { "winfo", "id", window->GetWidgetName() }, &code);
+  if (code != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", frame.c_str());
+    return 0;
+  }
+  Display* display = Tk_Display(Tk_MainWindow(this->Interp));
+  Window id = static_cast<Window>(std::strtoul(frame.c_str(), nullptr, 0));
+  // Tk puts a toplevel and its menu bar in a wrapper window: take that one.
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (XQueryTree(display, id, &root, &parent, &children, &n))
+  {
+    if (children)
+    {
+      XFree(children);
+    }
+    if (parent && parent != root)
+    {
+      id = parent;
+    }
+  }
+  XWindowAttributes attributes;
+  XWindowAttributes rootAttributes;
+  if (!XGetWindowAttributes(display, id, &attributes) || attributes.map_state != IsViewable ||
+    !XGetWindowAttributes(display, attributes.root, &rootAttributes))
+  {
+    std::fprintf(stderr, "ostrel: screenshot: the main window is not shown\n");
+    return 0;
+  }
+  // Only the part on the screen can be read.
+  int rx = 0, ry = 0;
+  Window child;
+  XTranslateCoordinates(display, id, attributes.root, 0, 0, &rx, &ry, &child);
+  int x0 = std::max(0, -rx);
+  int y0 = std::max(0, -ry);
+  int w = std::min(attributes.width, rootAttributes.width - rx) - x0;
+  int h = std::min(attributes.height, rootAttributes.height - ry) - y0;
+  if (w <= 0 || h <= 0)
+  {
+    std::fprintf(stderr, "ostrel: screenshot: the main window is off the screen\n");
+    return 0;
+  }
+  int xError = 0;
+  Tk_ErrorHandler handler = Tk_CreateErrorHandler(display, -1, -1, -1, IgnoreXError, &xError);
+  XImage* image = XGetImage(display, id, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  XSync(display, False);
+  Tk_DeleteErrorHandler(handler);
+  if (!image || xError)
+  {
+    if (image)
+    {
+      XDestroyImage(image);
+    }
+    std::fprintf(stderr, "ostrel: screenshot: cannot read the window's pixels\n");
+    return 0;
+  }
+
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+  Visual* visual = attributes.visual;
+  bool trueColor = visual->c_class == TrueColor || visual->c_class == DirectColor;
+  unsigned long masks[3] = { visual->red_mask, visual->green_mask, visual->blue_mask };
+  int shifts[3] = { 0, 0, 0 };
+  for (int c = 0; c < 3; ++c)
+  {
+    while (masks[c] && !(masks[c] & 1))
+    {
+      masks[c] >>= 1;
+      ++shifts[c];
+    }
+  }
+  std::map<unsigned long, XColor> colors;
+  for (int y = 0; y < h; ++y)
+  {
+    for (int x = 0; x < w; ++x)
+    {
+      unsigned long p = XGetPixel(image, x, y);
+      unsigned char* out = &pixels[4 * (static_cast<size_t>(y) * w + x)];
+      if (trueColor)
+      {
+        for (int c = 0; c < 3; ++c)
+        {
+          unsigned long v = (p >> shifts[c]) & masks[c];
+          out[c] = static_cast<unsigned char>(masks[c] ? v * 255 / masks[c] : 0);
+        }
+      }
+      else
+      {
+        auto it = colors.find(p);
+        if (it == colors.end())
+        {
+          XColor color;
+          color.pixel = p;
+          XQueryColor(display, attributes.colormap, &color);
+          it = colors.emplace(p, color).first;
+        }
+        out[0] = static_cast<unsigned char>(it->second.red >> 8);
+        out[1] = static_cast<unsigned char>(it->second.green >> 8);
+        out[2] = static_cast<unsigned char>(it->second.blue >> 8);
+      }
+      out[3] = 255;
+    }
+  }
+  XDestroyImage(image);
+
+  std::string photoName = Eval(this->Interp, { "image", "create", "photo" }, &code);
+  if (code != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", photoName.c_str());
+    return 0;
+  }
+  Tk_PhotoHandle photo = Tk_FindPhoto(this->Interp, photoName.c_str());
+  Tk_PhotoImageBlock block;
+  block.pixelPtr = pixels.data();
+  block.width = w;
+  block.height = h;
+  block.pitch = 4 * w;
+  block.pixelSize = 4;
+  block.offset[0] = 0;
+  block.offset[1] = 1;
+  block.offset[2] = 2;
+  block.offset[3] = 3;
+  Tk_PhotoPutBlock(this->Interp, photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
+  std::string result = Eval(this->Interp, { photoName, "write", file, "-format", "png" }, &code);
+  Eval(this->Interp, { "image", "delete", photoName });
+  if (code != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", result.c_str());
+    return 0;
+  }
+  Tcl_ResetResult(this->Interp);
+  return 1;
+}
+
+void vtkOstrelHost::Finalize()
+{
+  if (this->Finalized)
+  {
+    return;
+  }
+  this->Finalized = true;
+  if (this->ApplicationGUI)
+  {
+    // Exit on the module shown, then every module's TearDownGUI.
+    this->ApplicationGUI->TearDownGUI();
+    this->ApplicationGUI->RemoveAllModules();
+  }
+  for (auto it = this->Modules.rbegin(); it != this->Modules.rend(); ++it)
+  {
+    this->ReleaseModule(*it);
+  }
+  this->Modules.clear();
+  if (this->ApplicationGUI)
+  {
+    this->ApplicationGUI->Delete();
+    this->ApplicationGUI = nullptr;
+  }
+  if (this->ApplicationLogic)
+  {
+    this->ApplicationLogic->Delete();
+    this->ApplicationLogic = nullptr;
+  }
+  if (this->Scene)
+  {
+    this->Scene->Delete();
+    this->Scene = nullptr;
+  }
+  if (this->Application)
+  {
+    this->Application->Delete();
+    this->Application = nullptr;
+  }
+  if (this->Interp)
+  {
+    Tcl_DeleteInterp(this->Interp);
+    this->Interp = nullptr;
+  }
+  // Plug-ins stay loaded until the process ends: static objects of their
+  // libraries may still be run by exit handlers.
+}
+
+int vtkOstrelHost::ExitCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  int code = 0;
+  if (objc > 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "?returnCode?");
+    return TCL_ERROR;
+  }
+  if (objc == 2 && Tcl_GetIntFromObj(interp, objv[1], &code) != TCL_OK)
+  {
+    return TCL_ERROR;
+  }
+  self->ExitRequested = true;
+  self->ExitCode = code;
+  // Unwind everything that runs, catch included; the host then ends itself.
+  Tcl_CancelEval(interp, Tcl_NewStringObj("exit", -1), nullptr, TCL_CANCEL_UNWIND);
+  Tcl_SetObjResult(interp, Tcl_NewStringObj("exit", -1));
+  return TCL_ERROR;
+}
+
+int vtkOstrelHost::ModulesCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc != 1)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "");
+    return TCL_ERROR;
+  }
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (const Module& m : self->Modules)
+  {
+    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(m.Description.Name.c_str(), -1));
+  }
+  Tcl_SetObjResult(interp, list);
+  return TCL_OK;
+}
+
+int vtkOstrelHost::ModuleCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc < 2 || objc > 3)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "name ?gui|logic|name|shortname|guiname|message|file|category?");
+    return TCL_ERROR;
+  }
+  Module* m = self->FindModule(Tcl_GetString(objv[1]));
+  if (!m)
+  {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("no module named \"%s\"", Tcl_GetString(objv[1])));
+    return TCL_ERROR;
+  }
+  std::string what = objc == 3 ? Tcl_GetString(objv[2]) : "gui";
+  const vtkOstrelModuleDescription& d = m->Description;
+  if (what == "gui")
+  {
+    vtkTclGetObjectFromPointer(interp, m->GUI, "vtkOstrelModuleGUI");
+  }
+  else if (what == "logic")
+  {
+    vtkTclGetObjectFromPointer(interp, m->Logic, "vtkOstrelModuleLogic");
+  }
+  else if (what == "name" || what == "shortname" || what == "guiname" || what == "message" ||
+    what == "file" || what == "category")
+  {
+    const char* category = m->GUI->GetCategory();
+    std::string value = what == "name" ? d.Name
+      : what == "shortname"            ? d.ShortName
+      : what == "guiname"              ? d.GUIName
+      : what == "message"              ? d.Message
+      : what == "file"                 ? m->File
+                                       : std::string(category ? category : "");
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(value.c_str(), -1));
+  }
+  else
+  {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("unknown module property \"%s\"", what.c_str()));
+    return TCL_ERROR;
+  }
+  return TCL_OK;
+}
+
+int vtkOstrelHost::EnterCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc != 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "name (\"\" leaves the module shown)");
+    return TCL_ERROR;
+  }
+  const char* name = Tcl_GetString(objv[1]);
+  if (!*name)
+  {
+    self->ApplicationGUI->SelectModule(nullptr);
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+  }
+  Module* m = self->FindModule(name);
+  if (!m)
+  {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("no module named \"%s\"", name));
+    return TCL_ERROR;
+  }
+  self->ApplicationGUI->SelectModule(m->Description.GUIName.c_str());
+  Tcl_ResetResult(interp);
+  return TCL_OK;
+}
+
+int vtkOstrelHost::CurrentCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc != 1)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "");
+    return TCL_ERROR;
+  }
+  vtkOstrelModuleGUI* gui = self->ApplicationGUI->GetSelectedModule();
+  std::string name;
+  for (const Module& m : self->Modules)
+  {
+    if (m.GUI == gui && gui)
+    {
+      name = m.Description.Name;
+    }
+  }
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(name.c_str(), -1));
+  return TCL_OK;
+}
+
+int vtkOstrelHost::StatusCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc > 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "?text?");
+    return TCL_ERROR;
+  }
+  vtkKWWindow* window = self->ApplicationGUI->GetMainOstrelWindow();
+  if (objc == 2)
+  {
+    window->SetStatusText(Tcl_GetString(objv[1]));
+  }
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(window->GetStatusText(), -1));
+  return TCL_OK;
+}
+
+int vtkOstrelHost::ScreenshotCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelHost*>(cd);
+  if (objc != 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "file.png");
+    return TCL_ERROR;
+  }
+  std::string file = Tcl_GetString(objv[1]);
+  if (!self->TakeScreenshot(file))
+  {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot write a picture of the main window to \"%s\"", file.c_str()));
+    return TCL_ERROR;
+  }
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(file.c_str(), -1));
+  return TCL_OK;
+}
+
+void vtkOstrelHost::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "LibDir: " << this->LibDir << "\n";
+  os << indent << "NumberOfModules: " << this->Modules.size() << "\n";
+  os << indent << "NumberOfFailures: " << this->Failures.size() << "\n";
+}
