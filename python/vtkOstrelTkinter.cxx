@@ -512,13 +512,11 @@ PyObject* Tkapp_ExprLong(PyObject* object, PyObject* args)
   }
   else
   {
-    long plain = 0;
-    if (Tcl_ExprLongObj(interp, value, &plain) == TCL_ERROR)
-    {
-      Tcl_DecrRefCount(value);
-      return SetTclError(interp);
-    }
-    result = PyLong_FromLong(plain);
+    // Tcl_ExprLong's own text for a result that is no number.
+    Tcl_SetObjResult(
+      interp, Tcl_ObjPrintf("expected number but got \"%s\"", Tcl_GetString(value)));
+    Tcl_DecrRefCount(value);
+    return SetTclError(interp);
   }
   Tcl_DecrRefCount(value);
   if (!result && !PyErr_Occurred())

@@ -138,6 +138,7 @@ class EvaluationTest(unittest.TestCase):
             (tk.exprlong, '2**63', 'integer value too large to represent'),
             (tk.exprlong, '-2**70', 'integer value too large to represent'),
             (tk.exprlong, '1e19', 'integer value too large to represent'),
+            (tk.exprlong, '"abc"', 'expected number but got "abc"'),
             (tk.getint, 'abc', 'expected integer but got "abc"'),
             (tk.getboolean, 'maybe', 'expected boolean value but got "maybe"'),
         ]
