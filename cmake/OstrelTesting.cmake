@@ -35,3 +35,30 @@ function(ostrel_tcl_package target package version)
   file(GENERATE OUTPUT ${dir}/pkgIndex.tcl CONTENT
 "package ifneeded ${package} ${version} [list load [file join $dir .. $<TARGET_FILE_NAME:${target}>]]\n")
 endfunction()
+
+# ostrel_add_host_tests(file... [MODULES path...] [ARGS arg...]): every .tcl
+# file is one CTest test "host.<folder>.<file>" run inside the host
+# (build/bin/ostrel --test [--modules path]... [args] file), with the same
+# environment and failure rule as ostrel_add_tcl_tests. The host loads the
+# plug-ins of build/lib/Modules (plus the MODULES paths) and ends after the
+# file with status 1 when a test failed.
+function(ostrel_add_host_tests)
+  cmake_parse_arguments(T "" "" "MODULES;ARGS" ${ARGN})
+  set(options --test)
+  foreach(m ${T_MODULES})
+    list(APPEND options --modules ${m})
+  endforeach()
+  list(APPEND options ${T_ARGS})
+  foreach(f ${T_UNPARSED_ARGUMENTS})
+    get_filename_component(base ${f} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "." prefix "${rel}")
+    add_test(NAME host.${prefix}.${base}
+      COMMAND ${CMAKE_BINARY_DIR}/bin/ostrel ${options} ${CMAKE_CURRENT_SOURCE_DIR}/${f}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(host.${prefix}.${base} PROPERTIES
+      ENVIRONMENT "TCLLIBPATH=${CMAKE_BINARY_DIR}/lib;OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      FAIL_REGULAR_EXPRESSION "Failed[ \t]+[1-9][0-9]*|tcltest-failure"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

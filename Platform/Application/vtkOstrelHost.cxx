@@ -275,8 +275,14 @@ int vtkOstrelHost::LoadModule(const std::string& file)
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle)
   {
-    const char* why = dlerror();
-    this->Fail(file, why ? why : "dlopen failed");
+    const char* error = dlerror();
+    std::string why = error ? error : "dlopen failed";
+    // dlerror names the file first; the failure line names it already.
+    if (why.compare(0, file.size() + 2, file + ": ") == 0)
+    {
+      why = why.substr(file.size() + 2);
+    }
+    this->Fail(file, why);
     return 0;
   }
   auto describe = reinterpret_cast<DescriptionFunction>(dlsym(handle, "GetLoadableModuleDescription"));

@@ -71,13 +71,13 @@ void vtkKWText::CreateWidget()
   this->Superclass::CreateWidget();
   std::string t = this->GetTextWidgetName();
   std::string sb = this->PartName("vsb");
-  this->Call({ "text", t, "-wrap", "word", "-height", std::to_string(this->Height), "-width",
+  this->Call({ "text", t, "-font", "TkDefaultFont", "-wrap", "word", "-height", std::to_string(this->Height), "-width",
     std::to_string(this->Width), "-relief", "flat", "-borderwidth", "1", "-highlightthickness", "0",
     "-yscrollcommand", sb + " set" });
   this->Call({ "ttk::scrollbar", sb, "-orient", "vertical", "-command", t + " yview" });
   this->Call({ "pack", sb, "-side", "right", "-fill", "y" });
   this->Call({ "pack", t, "-side", "left", "-fill", "both", "-expand", "1" });
-  this->EvaluateScript((t + " tag configure bold -font [concat [font actual TkTextFont] -weight bold]")
+  this->EvaluateScript((t + " tag configure bold -font [concat [font actual TkDefaultFont] -weight bold]")
                          .c_str());
   this->Call({ t, "tag", "configure", "link", "-foreground", "#1a4fb0", "-underline", "1" });
   this->Call({ t, "tag", "bind", "link", "<Enter>", t + " configure -cursor hand2" });
