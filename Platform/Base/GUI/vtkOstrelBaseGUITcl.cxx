@@ -3,6 +3,7 @@
 
 #include "vtkKWFrame.h"
 #include "vtkKWIcon.h"
+#include "vtkKWLabel.h"
 #include "vtkKWText.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkKWWidgetsPackage.h"
@@ -298,6 +299,8 @@ vtkTclClassBinding NodeSelectorBinding()
       [](vtkTclCall& c) { return R::String(c.This<S>()->GetLabelText()); } },
     { "SetLabelWidth", { A::Int() }, "void SetLabelWidth (int width);",
       [](vtkTclCall& c) { c.This<S>()->SetLabelWidth(c.Int(0)); return R::None(); } },
+    { "GetLabel", {}, "vtkKWLabel *GetLabel ();",
+      [](vtkTclCall& c) { return R::Object(c.This<S>()->GetLabel(), "vtkKWLabel"); } },
     { "SetMenuButtonWidth", { A::Int() }, "void SetMenuButtonWidth (int width);",
       [](vtkTclCall& c) { c.This<S>()->SetMenuButtonWidth(c.Int(0)); return R::None(); } },
     { "GetMenuButtonWidth", {}, "int GetMenuButtonWidth ();",

@@ -193,18 +193,43 @@ void vtkOstrelNodeSelectorWidget::UpdateMenu()
       }
     }
   }
-  if (this->IsCreated())
-  {
-    std::string menu = this->GetMenuName();
-    this->Call({ menu, "delete", "0", "end" });
-    // Menu indices are entry indices (no separators), so scripts can invoke them.
-    for (size_t i = 0; i < this->Entries.size(); ++i)
-    {
-      this->Call({ menu, "add", "command", "-label", this->Entries[i].Label, "-command",
-        this->CallbackName + " choose " + std::to_string(i) });
-    }
-  }
+  this->RebuildTkMenu();
   this->UpdateButtonText();
+}
+
+void vtkOstrelNodeSelectorWidget::RebuildTkMenu()
+{
+  if (!this->IsCreated())
+  {
+    return;
+  }
+  // Menu indices are entry indices (no separators), so scripts can invoke
+  // them; each command names what it chooses, so a menu left open while the
+  // scene changes still chooses what it shows.
+  std::string menu = this->GetMenuName();
+  this->Call({ menu, "delete", "0", "end" });
+  for (const Entry& e : this->Entries)
+  {
+    std::string command = this->CallbackName + " choose ";
+    if (e.Type == Entry::None)
+    {
+      command += "none";
+    }
+    else if (e.Type == Entry::Create)
+    {
+      command += "create " + std::to_string(e.ClassIndex);
+    }
+    else
+    {
+      // IDs are words made by the scene; quote them as a list element anyway.
+      Tcl_Obj* word = Tcl_NewStringObj(e.NodeID.c_str(), -1);
+      Tcl_Obj* list = Tcl_NewListObj(1, &word);
+      Tcl_IncrRefCount(list);
+      command += std::string("node ") + Tcl_GetString(list);
+      Tcl_DecrRefCount(list);
+    }
+    this->Call({ menu, "add", "command", "-label", e.Label, "-command", command });
+  }
 }
 
 const char* vtkOstrelNodeSelectorWidget::GetMenuEntryLabel(int n)
@@ -230,44 +255,37 @@ void vtkOstrelNodeSelectorWidget::HandleCallback(int objc, Tcl_Obj* const objv[]
   }
   else if (what == "choose" && objc >= 2)
   {
-    int index = -1;
-    if (Tcl_GetIntFromObj(nullptr, objv[1], &index) == TCL_OK)
+    std::string kind = Tcl_GetString(objv[1]);
+    if (kind == "none")
     {
-      this->ChooseEntry(index);
+      this->Select(std::string(), true);
+    }
+    else if (kind == "node" && objc >= 3)
+    {
+      this->ChooseNode(Tcl_GetString(objv[2]));
+    }
+    else if (kind == "create" && objc >= 3)
+    {
+      int index = -1;
+      if (Tcl_GetIntFromObj(nullptr, objv[2], &index) == TCL_OK)
+      {
+        this->CreateNode(index);
+      }
     }
   }
 }
 
-void vtkOstrelNodeSelectorWidget::ChooseEntry(int index)
+void vtkOstrelNodeSelectorWidget::ChooseNode(const std::string& id)
 {
-  if (index < 0 || index >= this->GetNumberOfMenuEntries())
+  vtkXDOCNode* node = this->XDOCScene ? this->XDOCScene->GetNodeByID(id.c_str()) : nullptr;
+  if (node && this->Lists(node))
   {
-    return;
+    this->Select(id, true);
   }
-  Entry entry = this->Entries[index];
-  switch (entry.Type)
+  else
   {
-    case Entry::None:
-      this->Select(std::string(), true);
-      break;
-    case Entry::Node:
-    {
-      vtkXDOCNode* node =
-        this->XDOCScene ? this->XDOCScene->GetNodeByID(entry.NodeID.c_str()) : nullptr;
-      if (node && this->Lists(node))
-      {
-        this->Select(entry.NodeID, true);
-      }
-      else
-      {
-        // The node went away while the menu was open.
-        this->UpdateMenu();
-      }
-      break;
-    }
-    case Entry::Create:
-      this->CreateNode(entry.ClassIndex);
-      break;
+    // The node went away while the menu was open.
+    this->UpdateMenu();
   }
 }
 
@@ -298,8 +316,8 @@ void vtkOstrelNodeSelectorWidget::CreateNode(int classIndex)
   this->XDOCScene->AddNode(node);
   std::string id = node->GetID() ? node->GetID() : "";
   node->Delete();
-  this->BuildEntries();
   this->Select(id, true);
+  this->UpdateMenu();
 }
 
 void vtkOstrelNodeSelectorWidget::Select(const std::string& id, bool notify)

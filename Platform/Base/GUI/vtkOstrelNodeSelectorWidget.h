@@ -153,7 +153,8 @@ protected:
 
   bool Lists(vtkXDOCNode* node);
   void BuildEntries();
-  void ChooseEntry(int index);
+  void ChooseNode(const std::string& id);
+  void RebuildTkMenu();
   void CreateNode(int classIndex);
   void Select(const std::string& id, bool notify);
   void UpdateButtonText();
