@@ -6,10 +6,16 @@
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh <build folder>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-host="$build/bin/ostrel"
-[ -x "$host" ] || host="$build/bin/vtkOstrelPythonTestDriver"
-[ -x "$host" ] || { echo "missing $build/bin/ostrel" >&2; exit 1; }
 # The host has a Tk main window: give it a display when there is none.
 xrun=()
 [ -n "${DISPLAY:-}" ] || xrun=(xvfb-run -a)
+# ostrel, once it runs Python; until then the stand-in host of the tests.
+host=
+for candidate in "$build/bin/ostrel" "$build/bin/vtkOstrelPythonTestDriver"; do
+  if [ -x "$candidate" ] && "${xrun[@]}" "$candidate" --python -c pass >/dev/null 2>&1; then
+    host=$candidate
+    break
+  fi
+done
+[ -n "$host" ] || { echo "no host in $build/bin runs Python (build ostrel)" >&2; exit 1; }
 "${xrun[@]}" "$host" --python "$here/bench_tkinter.py"

@@ -12,16 +12,40 @@ import tkinter
 from tkinter import ttk
 
 
+class HostWindow(tkinter.Misc):
+    """tkinter's view of a window the host made, so that widgets can be
+    created inside it."""
+
+    def __init__(self, root, path):
+        self.master = root
+        self.tk = root.tk
+        self._w = path
+        self._name = path.rsplit('.', 1)[-1]
+        self.children = {}
+        root.children[self._name] = self
+
+
+def host_window(root):
+    """The host's main window: the one ostrel names, else Tk's main window."""
+    if root.tk.call('info', 'exists', '::ostrel::mainwindow'):
+        path = str(root.tk.call(root.tk.globalgetvar('::ostrel::mainwindow'), 'GetWidgetName'))
+        if path != '.':
+            return HostWindow(root, path)
+    return root
+
+
 class TkinterProgramTest(unittest.TestCase):
     def test_program(self):
         root = tkinter.Tk()
         self.assertEqual(root.tk.interpaddr(), _tkinter.create().interpaddr())
-        host_children = [w for w in root.tk.splitlist(root.tk.call('winfo', 'children', '.'))]
+        window = host_window(root)
+        host_children = list(root.tk.splitlist(root.tk.call('winfo', 'children', window._w)))
+        self.assertTrue(host_children, 'the host has widgets of its own')
 
-        # Beside the host's widgets, with whichever manager the host uses in ".".
-        panel = ttk.Frame(root, padding=6, name='pythonPanel')
-        if root.tk.call('grid', 'slaves', '.'):
-            panel.grid(row=0, column=root.grid_size()[0], sticky='nsew')
+        # Beside the host's widgets, with whichever manager the host uses there.
+        panel = ttk.Frame(window, padding=6, name='pythonPanel')
+        if root.tk.call('grid', 'slaves', window._w):
+            panel.grid(row=0, column=window.grid_size()[0], sticky='nsew')
         else:
             panel.pack(side='top', fill='both', expand=True)
 
@@ -30,6 +54,8 @@ class TkinterProgramTest(unittest.TestCase):
         tree = ttk.Treeview(panel, columns=('size',), height=4, name='tree')
         tree.heading('#0', text='Item')
         tree.heading('size', text='Size')
+        tree.column('#0', width=120)
+        tree.column('size', width=60, anchor='e')
         for name, size in [('liver', 1520), ('kidney', 160), ('\u00e9l\u00e9ment', 7)]:
             tree.insert('', 'end', text=name, values=(size,))
         tree.pack(fill='both', expand=True)
@@ -83,8 +109,8 @@ class TkinterProgramTest(unittest.TestCase):
                          ['liver', 'kidney', '\u00e9l\u00e9ment'])
         self.assertEqual(tree.set(tree.get_children()[1], 'size'), '160')
         # The host's own widgets are still there, beside the new panel.
-        children = root.tk.splitlist(root.tk.call('winfo', 'children', '.'))
-        self.assertEqual(list(children), host_children + ['.pythonPanel'])
+        children = root.tk.splitlist(root.tk.call('winfo', 'children', window._w))
+        self.assertEqual(list(children), host_children + [panel._w])
         self.assertTrue(panel.winfo_ismapped())
 
         self.assertTrue(os.path.getsize(screenshot) > 0)
