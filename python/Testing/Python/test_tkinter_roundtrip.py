@@ -1,8 +1,14 @@
 """Random values survive the trip to Tcl and back (property-based)."""
 
+import os
+import tempfile
 import unittest
 
-from hypothesis import HealthCheck, given, settings, strategies as st
+# Hypothesis keeps a cache of Unicode tables; keep it out of the source tree.
+os.environ.setdefault('HYPOTHESIS_STORAGE_DIRECTORY', os.path.join(
+    os.environ.get('OSTREL_BUILD_DIR', tempfile.gettempdir()), 'hypothesis'))
+
+from hypothesis import HealthCheck, given, settings, strategies as st  # noqa: E402
 
 import _tkinter
 
