@@ -62,8 +62,7 @@ struct SelectorSetup
   const char* NodeClass;
   const char* NewNodeName;
   bool SetNewNodeEnabled; ///< false: the selector keeps its own default
-  int NoneEnabled;
-  int ShowHidden;
+  int NoneEnabled; ///< off for the parameters: there is always a parameter node
   const char* Label;
   const char* Balloon;
 };
@@ -251,12 +250,12 @@ void vtkShapeShiftGUI::BuildGUI()
   this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", frame->GetWidgetName());
 
   const SelectorSetup setups[] = {
-    { "vtkXDOCShapeShiftNode", nullptr, true, 0, 0, "Parameters ",
+    { "vtkXDOCShapeShiftNode", nullptr, true, 0, "Parameters ",
       "Select or create module parameters." },
-    { "vtkXDOCModelNode", nullptr, false, 1, 0, "Input Model ", "Select a model to transform." },
-    { "vtkXDOCLinearTransformNode", nullptr, false, 1, 0, "Linear transform ",
+    { "vtkXDOCModelNode", nullptr, false, 1, "Input Model ", "Select a model to transform." },
+    { "vtkXDOCLinearTransformNode", nullptr, false, 1, "Linear transform ",
       "Select a linear transform." },
-    { "vtkXDOCModelNode", "ShapeShifted", true, 1, 1, "Output Model", "Select an output model." },
+    { "vtkXDOCModelNode", "ShapeShifted", true, 1, "Output Model", "Select an output model." },
   };
   vtkOstrelNodeSelectorWidget** members[] = { &this->ParameterSelector, &this->ModelSelector,
     &this->TransformSelector, &this->ModelOutSelector };
@@ -273,7 +272,9 @@ void vtkShapeShiftGUI::BuildGUI()
       selector->NewNodeEnabledOn();
     }
     selector->SetNoneEnabled(setup.NoneEnabled);
-    selector->SetShowHidden(setup.ShowHidden);
+    // Hidden nodes (the tracker's locator, for one) are never offered, not
+    // even as output: overwriting them would break their owners.
+    selector->ShowHiddenOff();
     selector->ChildClassesEnabledOn();
     selector->SetMenuButtonWidth(24);
     selector->SetBorderWidth(2);
