@@ -300,7 +300,8 @@ void vtkProbePointsGUI::Enter()
   // Kept so that the destructor can still ask the interpreter, even a deleted one.
   this->TimerInterp = interp;
   Tcl_Preserve(interp);
-  const char* handle = vtkKWTkUtilities::CreateTimerHandler(interp, 100, this, "ProcessTimerEvents");
+  const char* handle =
+    vtkKWTkUtilities::CreateTimerHandler(interp, 100, this, "ProcessTimerEvents");
   this->TimerHandle = handle ? handle : "";
 }
 
@@ -439,7 +440,8 @@ void vtkProbePointsGUI::BuildGUIForFiducialListNode()
 
   ReleaseWidget(this->FiducialListNodeSelector);
   this->FiducialListNodeSelector = vtkOstrelNodeSelectorWidget::New();
-  this->FiducialListNodeSelector->SetNodeClass("vtkXDOCFiducialListNode", nullptr, nullptr, nullptr);
+  this->FiducialListNodeSelector->SetNodeClass(
+    "vtkXDOCFiducialListNode", nullptr, nullptr, nullptr);
   this->FiducialListNodeSelector->SetNewNodeEnabled(1);
   this->FiducialListNodeSelector->SetParent(frame);
   this->FiducialListNodeSelector->Create();
@@ -550,8 +552,9 @@ void vtkProbePointsGUI::ResetFiducialList()
 void vtkProbePointsGUI::GetNewFiducialMeasure()
 {
   std::cerr << "GetNewMeasureButton is pressed." << std::endl;
-  vtkXDOCNode* node =
-    this->TrackerTransformNodeSelector ? this->TrackerTransformNodeSelector->GetSelected() : nullptr;
+  vtkXDOCNode* node = this->TrackerTransformNodeSelector
+    ? this->TrackerTransformNodeSelector->GetSelected()
+    : nullptr;
   if (!node || !this->FiducialListTable)
   {
     return;

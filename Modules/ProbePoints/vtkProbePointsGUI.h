@@ -31,12 +31,10 @@
 class vtkCallbackCommand;
 class vtkKWEntryWithLabel;
 class vtkKWFrame;
-class vtkKWFrameWithLabel;
 class vtkKWMultiColumnListWithScrollbars;
 class vtkKWPushButton;
 class vtkKWWidget;
 class vtkOstrelInteractorStyle;
-class vtkOstrelModuleCollapsibleFrame;
 class vtkOstrelNodeSelectorWidget;
 class vtkProbePointsLogic;
 
@@ -91,17 +89,7 @@ public:
   /** Writes a debug line of the client-data object; nothing else. */
   static void DataCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
 
-  /** The widgets, for the host's tests (null before BuildGUI). */
-  vtkOstrelNodeSelectorWidget* GetFiducialListNodeSelector() { return this->FiducialListNodeSelector; }
-  vtkOstrelNodeSelectorWidget* GetTrackerTransformNodeSelector()
-  {
-    return this->TrackerTransformNodeSelector;
-  }
-  vtkKWMultiColumnListWithScrollbars* GetFiducialListTable() { return this->FiducialListTable; }
-  vtkKWEntryWithLabel* GetNumberOfFiducialsEntry() { return this->NumberOfFiducialsEntry; }
-  vtkKWPushButton* GetResetButton() { return this->ResetButton; }
-  vtkKWPushButton* GetGetNewMeasureButton() { return this->GetNewMeasureButton; }
-  vtkKWPushButton* GetSaveFiducialsButton() { return this->SaveFiducialsButton; }
+  /** 1 once Enter has started the timer chain; the chain's period in ms. */
   vtkGetMacro(TimerFlag, int);
   vtkGetMacro(TimerInterval, int);
 
