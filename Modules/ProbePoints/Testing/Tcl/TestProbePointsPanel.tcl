@@ -200,12 +200,15 @@ test save-5 "without a fiducial list nothing is saved" -setup measureThree -body
     list [llength [::pp::points fids]] [errors]
 } -result {3 {0 0}}
 
-# The operator's actions are echoed on standard error; checked in a host of
-# its own so that its output can be read.
+# The operator's actions are echoed on standard error, once per press;
+# checked in a host of its own so that its output can be read.
 test console-1 "the console lines and the mismatch report" -body {
     set helpers [file join [file dirname [info script]] ProbePointsPanel.tcl]
     set code [string map [list @HELPERS@ $helpers] {
         source @HELPERS@
+        # Wired twice: each press must still be echoed once.
+        $::pp::gui AddGUIObservers
+        $::pp::gui AddGUIObservers
         vtkXDOCFiducialListNode fids
         fids SetName Fids
         $::ostrel::scene AddNode fids
