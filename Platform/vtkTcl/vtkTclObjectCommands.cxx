@@ -175,6 +175,11 @@ vtkTclClassBinding vtkObjectBinding()
         {
           return UnknownEvent(c.String(0));
         }
+        // DeleteEvent means "being destroyed" to every observer, Tcl names included.
+        if (id == vtkCommand::DeleteEvent)
+        {
+          return vtkTclResult::Error("DeleteEvent is fired only by the object's destruction");
+        }
         return vtkTclResult::Int(c.Self->InvokeEvent(id, nullptr));
       } },
   });

@@ -170,8 +170,9 @@ test dispatch-observer-event-number {events by number; unknown names are errors}
   set ::fired 0
   o InvokeEvent ModifiedEvent
   o RemoveObserver $tag
-  list $::fired [catch {o AddObserver NoSuchEvent {}} msg] $msg [o HasObserver ModifiedEvent]
-} -result {1 1 {unknown VTK event "NoSuchEvent"} 0}
+  list $::fired [catch {o AddObserver NoSuchEvent {}} msg] $msg [o HasObserver ModifiedEvent] \
+    [catch {o InvokeEvent DeleteEvent} msg2] $msg2 [o GetClassName]
+} -result {1 1 {unknown VTK event "NoSuchEvent"} 0 1 {DeleteEvent is fired only by the object's destruction} vtkTclTestObject}
 
 test lifetime-delete-from-tcl {Delete releases the object; the name is gone} -body {
   vtkMatrix4x4 gone
