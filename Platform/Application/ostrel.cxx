@@ -210,7 +210,12 @@ int main(int argc, char** argv)
 
     if (host->GetExitRequested())
     {
+      // tcltest's cleanupTests itself calls exit (status 0) when Tk is loaded.
       status = host->GetExitCode();
+      if (test && status == 0)
+      {
+        status = host->TestExitCode();
+      }
     }
     else if (rc != TCL_OK)
     {

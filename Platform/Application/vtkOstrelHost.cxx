@@ -624,6 +624,11 @@ void vtkOstrelHost::Finalize()
     return;
   }
   this->Finalized = true;
+  if (this->Interp && this->ExitRequested)
+  {
+    Tcl_LimitTypeReset(this->Interp, TCL_LIMIT_COMMANDS);
+    Tcl_ResetResult(this->Interp);
+  }
   if (this->ApplicationGUI)
   {
     // Exit on the module shown, then every module's TearDownGUI.
@@ -679,8 +684,13 @@ int vtkOstrelHost::ExitCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_
   }
   self->ExitRequested = true;
   self->ExitCode = code;
-  // Unwind everything that runs, catch included; the host then ends itself.
-  Tcl_CancelEval(interp, Tcl_NewStringObj("exit", -1), nullptr, TCL_CANCEL_UNWIND);
+  // Unwind everything that runs, catch and vwait included: an exceeded
+  // command limit cannot be caught. The host lifts it before it ends itself
+  // (Finalize), so that teardown can still use the interpreter.
+  Tcl_LimitSetCommands(interp, 0);
+  Tcl_LimitSetGranularity(interp, TCL_LIMIT_COMMANDS, 1);
+  Tcl_LimitTypeSet(interp, TCL_LIMIT_COMMANDS);
+  Tcl_LimitCheck(interp);
   Tcl_SetObjResult(interp, Tcl_NewStringObj("exit", -1));
   return TCL_ERROR;
 }

@@ -23,8 +23,8 @@
  * module, release of the module GUIs and logics, of the main window, the
  * application logic, the scene and the application, then the interpreter.
  *
- * Tcl's `exit` stops whatever runs (script, event loop) and ends the host
- * through Finalize with the given status.
+ * Tcl's `exit` stops whatever runs (script, event loop; `catch` does not
+ * stop it) and ends the host through Finalize with the given status.
  *
  * Script-visible names (namespace ::ostrel): variables app, appgui,
  * applogic, scene, mainwindow (Tcl names of the objects), libdir, failures
