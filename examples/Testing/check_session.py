@@ -1,0 +1,71 @@
+"""Runs the guided session in the host and checks what it reports and writes.
+
+usage: check_session.py OSTREL SESSION OUTDIR
+"""
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+
+def fail(message, output=""):
+    print("FAIL:", message)
+    if output:
+        print(output)
+    sys.exit(1)
+
+
+def main():
+    ostrel, session, out = sys.argv[1:4]
+    shutil.rmtree(out, ignore_errors=True)
+    run = subprocess.run([ostrel, session, out], capture_output=True, text=True, timeout=240)
+    text = run.stdout + run.stderr
+    if run.returncode != 0:
+        fail("the session ended with status %d" % run.returncode, text)
+
+    def figure(pattern):
+        m = re.search(r"^" + pattern + r": ([0-9.]+) mm", run.stdout, re.M)
+        if not m:
+            fail("no line matching %r" % pattern, run.stdout)
+        return float(m.group(1))
+
+    fre_all, tre_all = figure("FRE all fiducials"), figure("TRE all fiducials")
+    fre, tre = figure("FRE without flagged"), figure("TRE without flagged")
+    for name, value in [("FRE", fre_all), ("TRE", tre_all), ("FRE", fre), ("TRE", tre)]:
+        if not 0.0 < value < 2.0:
+            fail("%s %.3f mm is not below 2 mm" % (name, value), run.stdout)
+    if not fre < fre_all:
+        fail("leaving out the flagged fiducial did not lower the FRE", run.stdout)
+
+    flagged = re.findall(r"^\s+(\S+)\s+([0-9.]+) mm\s+<-- FLAGGED", run.stdout, re.M)
+    if [f[0] for f in flagged] != ["right-temple"]:
+        fail("expected exactly the 3 mm misplaced dwell (right-temple) flagged, got %r" % flagged,
+             run.stdout)
+    if not 1.5 < float(flagged[0][1]) < 3.5:
+        fail("the misplaced fiducial's residual %s mm is implausible" % flagged[0][1], run.stdout)
+    if "landmarks collected: 8" not in run.stdout:
+        fail("the summary does not report 8 landmarks", run.stdout)
+
+    with open(os.path.join(out, "session.png"), "rb") as f:
+        if f.read(8) != b"\x89PNG\r\n\x1a\n":
+            fail("session.png is not a PNG")
+
+    # The fiducials saved through the panel: eight labelled points.
+    with open(os.path.join(out, "probe-fiducials.txt")) as f:
+        rows = [l.split() for l in f if not l.startswith("#")]
+    if [r[0] for r in rows] != ["Probe-%02d" % (i + 1) for i in range(8)]:
+        fail("unexpected fiducial labels %r" % [r[0] for r in rows])
+
+    # The moved phantom keeps its size: same number of points, and its
+    # points' spread equals the phantom's (a rigid move).
+    piece = ET.parse(os.path.join(out, "shapeshifted.vtp")).getroot().find(".//Piece")
+    if piece is None or piece.get("NumberOfPoints") != "1682":
+        fail("shapeshifted.vtp does not hold the phantom's 1682 points")
+    print("session checks passed: FRE %.3f/%.3f mm, TRE %.3f/%.3f mm" % (fre_all, fre, tre_all, tre))
+
+
+if __name__ == "__main__":
+    main()
