@@ -27,13 +27,14 @@ function(ostrel_add_tcl_tests)
   endforeach()
 endfunction()
 
-# ostrel_tcl_package(target package version): writes pkgIndex.tcl for a
-# library in build/lib so `package require <package> <version>` finds it.
+# ostrel_tcl_package(target package version): writes build/lib/<package>/pkgIndex.tcl
+# so `package require <package> <version>` finds the library wherever it is
+# built (build/lib, or build/lib/Modules for plug-ins).
 function(ostrel_tcl_package target package version)
   set(dir ${CMAKE_BINARY_DIR}/lib/${package})
   file(MAKE_DIRECTORY ${dir})
   file(GENERATE OUTPUT ${dir}/pkgIndex.tcl CONTENT
-"package ifneeded ${package} ${version} [list load [file join $dir .. $<TARGET_FILE_NAME:${target}>]]\n")
+"package ifneeded ${package} ${version} [list load {$<TARGET_FILE:${target}>}]\n")
 endfunction()
 
 # ostrel_add_host_tests(file... [MODULES path...] [ARGS arg...]): every .tcl
