@@ -41,10 +41,11 @@ test tcl-1 "the built-ins, the chain and the answers of an unbuilt panel" -body 
     list [gui GetClassName] [gui GetSuperClassName] [gui GetSuperClassName x y] \
         [gui IsA vtkOstrelModuleGUI] [gui IsA vtkKWObject] [gui IsA vtkShapeShiftLogic] \
         [gui GetCategory] [gui GetParameterSelector] [gui GetModelOutSelector] \
-        [gui NewObservableEvents] [gui GetBuilt] [[gui NewInstance] GetClassName]
+        [gui NewObservableEvents] [gui GetBuilt] [[gui NewInstance] GetClassName] \
+        [lindex [split [string trim [gui CollectRevisions]] \n] end]
 } -cleanup {
     gui Delete
-} -result {vtkShapeShiftGUI vtkOstrelModuleGUI vtkOstrelModuleGUI 1 1 0 Registration {} {} {} 0 vtkShapeShiftGUI}
+} -result {vtkShapeShiftGUI vtkOstrelModuleGUI vtkOstrelModuleGUI 1 1 0 Registration {} {} {} 0 vtkShapeShiftGUI {vtkShapeShiftGUI $Revision: 1.0 $}}
 
 test tcl-2 "logic accessors take the right class only" -body {
     vtkShapeShiftGUI gui

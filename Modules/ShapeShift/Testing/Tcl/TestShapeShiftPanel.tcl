@@ -90,15 +90,15 @@ test build-1 "the panel is built on the first Enter, not by the host's BuildGUI"
     set before [list [gui GetBuilt] [$panel GetNumberOfPages] [gui GetParameterSelector] \
         [gui NewObservableEvents]]
     gui BuildGUI
-    lappend before [$panel GetNumberOfPages]
+    lappend before [$panel GetNumberOfPages] [gui HasObserver 73300]
     gui Enter
     set events [gui NewObservableEvents]
     set list {}
     for {set i 0} {$i < [$events GetNumberOfTuples]} {incr i} { lappend list [$events GetValue $i] }
     $events Delete
     list $before [gui GetBuilt] [$panel GetNumberOfPages] [$panel GetPageId ShapeShift] \
-        [::ostrel::status] $list
-} -cleanup cleanupScene -result {{0 0 {} {} 0} 1 1 0 {Building Interface for ShapeShift Module....} {66000 66001 66003}}
+        [::ostrel::status] $list [gui HasObserver 73300]
+} -cleanup cleanupScene -result {{0 0 {} {} 0 0} 1 1 0 {Building Interface for ShapeShift Module....} {66000 66001 66003} 1}
 
 test build-2 "the four selectors: classes, new-node names, labels, balloon helps" -setup {
     vtkXDOCScene scene
@@ -367,12 +367,12 @@ test teardown "TearDownGUI unbinds the scene from the selectors and the panel" -
     choose ModelOutSelector out
     gui TearDownGUI
     [move GetMatrixTransformToParent] SetElement 1 3 1
-    set out [list [gui GetXDOCScene] [gui GetBuilt] [points out]]
+    set out [list [gui GetXDOCScene] [gui GetBuilt] [points out] [gui HasObserver 73300]]
     foreach s {ParameterSelector ModelSelector TransformSelector ModelOutSelector} {
         lappend out [[gui Get$s] GetXDOCScene]
     }
     set out
-} -cleanup cleanupScene -result {{} 1 {{11.0 2.0 3.0} {10.0 0.0 0.0}} {} {} {} {}}
+} -cleanup cleanupScene -result {{} 1 {{11.0 2.0 3.0} {10.0 0.0 0.0}} 0 {} {} {} {}}
 
 test host-module "the module the host loaded: category, lazy build, host scene" -body {
     set g [::ostrel::module ShapeShift gui]
