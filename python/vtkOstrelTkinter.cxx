@@ -284,7 +284,15 @@ PyObject* GetVar(PyObject* object, PyObject* args, int flags)
   TclText name1;
   TclText name2;
   PyObject* str2 = nullptr;
-  if (!PyArg_ParseTuple(args, "O&|U:getvar", TextConverter, &name1, &str2) ||
+  // One str name is the common case; it skips the argument parser.
+  if (PyTuple_GET_SIZE(args) == 1 && PyUnicode_CheckExact(PyTuple_GET_ITEM(args, 0)))
+  {
+    if (!name1.Set(PyTuple_GET_ITEM(args, 0)))
+    {
+      return nullptr;
+    }
+  }
+  else if (!PyArg_ParseTuple(args, "O&|U:getvar", TextConverter, &name1, &str2) ||
     (str2 && !name2.Set(str2)))
   {
     return nullptr;

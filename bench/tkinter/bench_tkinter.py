@@ -28,15 +28,20 @@ def load_stock():
     return module
 
 
-def per_call_ns(operation):
-    best = None
+def timed_ns(operation):
+    start = time.perf_counter_ns()
+    for _ in range(CALLS):
+        operation()
+    return (time.perf_counter_ns() - start) / CALLS
+
+
+def best_per_call_ns(ours, stock):
+    # Rounds alternate between the two, so that a busy machine slows both alike.
+    best_ours = best_stock = float('inf')
     for _ in range(ROUNDS):
-        start = time.perf_counter_ns()
-        for _ in range(CALLS):
-            operation()
-        elapsed = time.perf_counter_ns() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best / CALLS
+        best_stock = min(best_stock, timed_ns(stock))
+        best_ours = min(best_ours, timed_ns(ours))
+    return best_ours, best_stock
 
 
 def main():
@@ -55,8 +60,7 @@ def main():
     worst = 0.0
     for label, make in cases:
         assert make(ours)() == make(theirs)()
-        baseline = per_call_ns(make(theirs))
-        measured = per_call_ns(make(ours))
+        measured, baseline = best_per_call_ns(make(ours), make(theirs))
         ratio = measured / baseline
         worst = max(worst, ratio)
         print('%-28s host %7.1f ns  stock %7.1f ns  ratio %.2f' %
