@@ -188,7 +188,8 @@ proc ::session::load-phantom {} {
       continue
     }
     lappend landmarks [list $name [list $x $y $z]]
-    ::session::imageFiducials AddFiducialWithLabelXYZSelectedVisibility $name $x $y $z 0 1
+    # Image space: not drawn in the view, which shows the patient's side.
+    ::session::imageFiducials AddFiducialWithLabelXYZSelectedVisibility $name $x $y $z 0 0
   }
   if {[llength $landmarks] < 6 || $target eq ""} {
     fail "examples/data/landmarks.txt needs six landmarks or more and a target"
@@ -475,6 +476,9 @@ proc ::session::shape-shift {} {
   if {$storage eq "" || [$output GetNthDisplayNode 0] eq ""} {
     fail "the output model has no display or storage node"
   }
+  set display [$output GetNthDisplayNode 0]
+  $display SetColor 0.95 0.8 0.7
+  $display SetAttribute ViewOpacity 0.45
   variable outputFile [file join $out shapeshifted.vtp]
   $storage SetFileName $outputFile
   if {![$storage WriteData $output]} {
@@ -497,10 +501,22 @@ proc ::session::save-fiducials {} {
   close $f
 }
 
+# The host's 3D view shows the needle, the moved phantom and the fiducials.
+proc ::session::show-view {} {
+  if {[catch {package require OstrelSceneView}]} {
+    puts "-- no 3D view in this build"
+    return
+  }
+  vtkOstrelSceneView ::session::view
+  ::session::view SetXDOCScene $::ostrel::scene
+  ::session::view Create [$::ostrel::appgui GetViewWidgetName]
+}
+
 proc ::session::main {} {
   variable out
   variable landmarks
   file mkdir $out
+  show-view
   step "Scene: phantom and its image landmarks"
   load-phantom
   step "Tracker: stream registered, needle in the scene"
@@ -511,7 +527,9 @@ proc ::session::main {} {
   shape-shift
   update
   variable picture [file join $out session.png]
+  variable fit2
   ::ostrel::enter ProbePoints
+  ::ostrel::status "Session complete: FRE [fmt [lindex $fit2 0]] mm, TRE [fmt [lindex $fit2 1]] mm"
   update
   after 200
   update
