@@ -118,9 +118,26 @@ bool InitializePython(const CommandLine& line)
   return true;
 }
 
-// sys.path: the script's folder (or the working folder) first, and Debian's
-// dist-packages, where numpy, hypothesis and tkinter live.
-bool SetUpPath(const CommandLine& line)
+// Debian's dist-packages, where numpy, hypothesis and tkinter live, on sys.path.
+bool AddDistPackages()
+{
+  PyObject* path = PySys_GetObject("path"); // borrowed
+  if (!path || !PyList_Check(path))
+  {
+    PyErr_SetString(PyExc_RuntimeError, "sys.path is missing");
+    return false;
+  }
+  PyObject* dist = PyUnicode_FromString(DistPackages);
+  int present = dist ? PySequence_Contains(path, dist) : -1;
+  bool ok = present == 1 || (present == 0 && PyList_Append(path, dist) == 0);
+  Py_XDECREF(dist);
+  return ok;
+}
+
+// The script's folder (or the working folder) first on sys.path, as Python
+// does. Done after the bridge modules are set up, so that a script named like
+// a standard module (inspect.py, say) cannot stand in for it while NumPy loads.
+bool InsertScriptFolder(const CommandLine& line)
 {
   PyObject* path = PySys_GetObject("path"); // borrowed
   if (!path || !PyList_Check(path))
@@ -150,11 +167,7 @@ bool SetUpPath(const CommandLine& line)
     return false;
   }
   Py_DECREF(entry);
-  PyObject* dist = PyUnicode_FromString(DistPackages);
-  int present = dist ? PySequence_Contains(path, dist) : -1;
-  bool ok = present == 1 || (present == 0 && PyList_Append(path, dist) == 0);
-  Py_XDECREF(dist);
-  return ok;
+  return true;
 }
 
 // The exit status for the exception that ended the program, which it clears.
@@ -315,7 +328,7 @@ int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
     return 1;
   }
   int status = 1;
-  if (SetUpPath(line))
+  if (AddDistPackages())
   {
     init_mytkinter(line.PrivateTcl ? nullptr : mainInterp);
     if (PyErr_Occurred())
@@ -328,7 +341,14 @@ int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
     {
       PyErr_Print();
     }
-    status = Run(line);
+    if (InsertScriptFolder(line))
+    {
+      status = Run(line);
+    }
+    else
+    {
+      PyErr_Print();
+    }
   }
   else
   {

@@ -1,6 +1,10 @@
 """Runs the guided session in the host and checks what it reports and writes.
 
 usage: check_session.py OSTREL SESSION OUTDIR
+
+Then runs the Python companion (inspect.py beside the session) on the same
+folder: it must list the eight fiducials and find the moved phantom's
+centroid at the true pose's translation (the phantom is centred on 0).
 """
 import math
 import os
@@ -64,7 +68,24 @@ def main():
     piece = ET.parse(os.path.join(out, "shapeshifted.vtp")).getroot().find(".//Piece")
     if piece is None or piece.get("NumberOfPoints") != "1682":
         fail("shapeshifted.vtp does not hold the phantom's 1682 points")
-    print("session checks passed: FRE %.3f/%.3f mm, TRE %.3f/%.3f mm" % (fre_all, fre, tre_all, tre))
+    companion = os.path.join(os.path.dirname(session), "inspect.py")
+    run = subprocess.run([ostrel, "--python", companion, out], capture_output=True, text=True,
+                         timeout=120)
+    if run.returncode != 0:
+        fail("inspect.py ended with status %d" % run.returncode, run.stdout + run.stderr)
+    m = re.search(r"centroid (\S+) (\S+) (\S+) mm", run.stdout)
+    if not m:
+        fail("inspect.py printed no centroid", run.stdout + run.stderr)
+    with open(os.path.join(os.path.dirname(session), "data", "true-pose.txt")) as f:
+        pose = [l.split() for l in f if not l.startswith("#")]
+    shift = [float(pose[i][3]) for i in range(3)]
+    error = math.dist([float(v) for v in m.groups()], shift)
+    if error > 2.0:
+        fail("the moved phantom's centroid is %.3f mm from the true pose" % error, run.stdout)
+    if len(re.findall(r"^Probe-0[1-8] ", run.stdout, re.M)) != 8:
+        fail("inspect.py did not list the eight fiducials", run.stdout)
+    print("session checks passed: FRE %.3f/%.3f mm, TRE %.3f/%.3f mm, centroid off by %.3f mm"
+          % (fre_all, fre, tre_all, tre, error))
 
 
 if __name__ == "__main__":
