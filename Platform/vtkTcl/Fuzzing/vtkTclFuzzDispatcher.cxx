@@ -38,6 +38,8 @@ void EnsureObjects()
   }
 }
 
+int Runs = 0;
+
 void Setup()
 {
   Interp = Tcl_CreateInterp();
@@ -78,6 +80,16 @@ void Setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  // A fresh interpreter now and then: objects made by New and NewInstance
+  // would pile up otherwise, and deleting a busy interpreter is a case too.
+  if (Interp && ++Runs % 500 == 0)
+  {
+    Tcl_DeleteInterp(Interp);
+    Interp = nullptr;
+    Classes.clear();
+    Methods.clear();
+    Objects.clear();
+  }
   if (!Interp)
   {
     Setup();
