@@ -154,6 +154,18 @@ test commandline-3 {without a display the host says why and ends with status 1} 
 } -result {1 {} {ostrel: cannot start Tk: no display name and no $DISPLAY environment variable
 }}
 
+testConstraint python [expr {[lindex [run --no-default-modules --python -c pass] 0] == 0}]
+
+test python-1 {--python runs Python after the host started, with the words after it and its status} -constraints python -body {
+  run --no-default-modules --modules $testModules --python -c {
+import sys, tkinter
+root = tkinter.Tk()
+print(root.tk.eval("::ostrel::modules"), sys.argv[1:])
+sys.exit(3)
+} a b
+} -result {3 {{Test Module} ['a', 'b']
+} {}}
+
 test screenshot-1 {--screenshot writes a PNG of the main window, menu bar included} -body {
   set png [file join $tmp shot.png]
   file delete $png
