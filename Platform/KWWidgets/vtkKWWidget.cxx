@@ -177,6 +177,13 @@ void vtkKWWidget::Create()
       this->SetApplication(this->Parent->GetApplication());
     }
   }
+  if (this->CallbackToken)
+  {
+    // Created before, and its Tk window destroyed since: start afresh.
+    Tcl_Command token = this->CallbackToken;
+    this->CallbackToken = nullptr;
+    Tcl_DeleteCommandFromToken(this->Interp, token);
+  }
   unsigned long id = ++WidgetCounter;
   this->WidgetName = parentName + ".kw" + std::to_string(id);
   this->Interp = interp;

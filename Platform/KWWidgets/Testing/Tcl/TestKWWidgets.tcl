@@ -286,7 +286,7 @@ test ownership-2 {detaching a child; a created widget cannot move} -setup {
   b Delete
 } -result {1 1 0 0 {}}
 
-test create-1 {Create fails cleanly without a created parent, and twice} -setup {
+test create-1 {Create fails cleanly without a created parent and twice; a destroyed window can be made again} -setup {
   vtkKWFrame parent
   vtkKWLabel child
   child SetParent parent
@@ -298,12 +298,15 @@ test create-1 {Create fails cleanly without a created parent, and twice} -setup 
   child Create
   child Create
   lappend r [child IsCreated] [llength $::errors(child)]
-  destroy [child GetWidgetName]
+  set old [child GetWidgetName]
+  destroy $old
   lappend r [child IsCreated]
+  child Create
+  lappend r [child IsCreated] [expr {[child GetWidgetName] ne $old}] [llength $::errors(child)]
 } -cleanup {
   child Delete
   parent Delete
-} -result {0 {} 1 1 2 0}
+} -result {0 {} 1 1 2 0 1 1 2}
 
 test enable-1 {disabling a frame disables what it holds} -setup {
   vtkKWFrame frm
