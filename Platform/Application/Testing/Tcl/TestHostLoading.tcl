@@ -154,6 +154,11 @@ test commandline-3 {without a display the host says why and ends with status 1} 
 } -result {1 {} {ostrel: cannot start Tk: no display name and no $DISPLAY environment variable
 }}
 
+test errors-1 {a VTK error shows once, as the classic block, on standard error} -body {
+  lassign [run --no-default-modules -c {vtkKWUserInterfacePanel p; puts [p AddPage Title Title ""]}] status out err
+  list $status $out [regexp {^ERROR: In Platform/KWWidgets/vtkKWUserInterfacePanel\.cxx, line [0-9]+\nvtkKWUserInterfacePanel \(0x[0-9a-f]+\): AddPage: the panel is not created\n\n$} $err]
+} -result [list 0 "-1\n" 1]
+
 testConstraint python [expr {[lindex [run --no-default-modules --python -c pass] 0] == 0}]
 
 test python-1 {--python runs Python after the host started, with the words after it and its status} -constraints python -body {

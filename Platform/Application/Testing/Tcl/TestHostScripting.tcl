@@ -22,6 +22,13 @@ test names-1 {the host's objects and modules under ::ostrel} -body {
     [expr {[$gui GetXDOCScene] eq $::ostrel::scene}]
 } -result {1 vtkXDOCScene vtkOstrelApplicationGUI vtkKWWindow vtkOstrelApplicationLogic {{Test Module}} vtkOstrelTestModuleGUI vtkOstrelTestModuleLogic TestModule {Initializing Test Module...} Testing libOstrelTestModule.so {1 module loaded.} 1 1}
 
+testConstraint trkBuilt [file exists [file join $env(OSTREL_BUILD_LIB) TRK pkgIndex.tcl]]
+
+test names-3 {build/lib is on auto_path and the TRK package is loaded when it is built} -constraints trkBuilt -body {
+  list [expr {[file normalize $::ostrel::libdir] in [lmap d $::auto_path {file normalize $d}]}] \
+    $::ostrel::trk [package present TRK]
+} -result {1 1 5.6}
+
 test names-2 {unknown modules are Tcl errors} -body {
   list [catch {::ostrel::module Nothing} m1] $m1 [catch {::ostrel::enter Nothing} m2] $m2
 } -result {1 {no module named "Nothing"} 1 {no module named "Nothing"}}
