@@ -501,22 +501,10 @@ proc ::session::save-fiducials {} {
   close $f
 }
 
-# The host's 3D view shows the needle, the moved phantom and the fiducials.
-proc ::session::show-view {} {
-  if {[catch {package require OstrelSceneView}]} {
-    puts "-- no 3D view in this build"
-    return
-  }
-  vtkOstrelSceneView ::session::view
-  ::session::view SetXDOCScene $::ostrel::scene
-  ::session::view Create [$::ostrel::appgui GetViewWidgetName]
-}
-
 proc ::session::main {} {
   variable out
   variable landmarks
   file mkdir $out
-  show-view
   step "Scene: phantom and its image landmarks"
   load-phantom
   step "Tracker: stream registered, needle in the scene"

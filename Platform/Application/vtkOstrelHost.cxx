@@ -1,5 +1,7 @@
 #include "vtkOstrelHost.h"
 
+#include "vtkOstrelSceneView.h"
+
 #include "vtkKWApplication.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkKWWindow.h"
@@ -157,6 +159,11 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
     std::fprintf(stderr, "ostrel: cannot create the main window\n");
     return 0;
   }
+  // The 3D view of the scene, in the main window's view area.
+  Ostrelsceneview_Init(this->Interp);
+  this->View = vtkOstrelSceneView::New();
+  this->View->SetXDOCScene(this->Scene);
+  this->View->Create(this->ApplicationGUI->GetViewWidgetName());
   std::string top = window->GetWidgetName();
   Eval(this->Interp, { "wm", "withdraw", "." });
   Eval(this->Interp, { "wm", "protocol", top, "WM_DELETE_WINDOW", "exit" });
@@ -177,6 +184,7 @@ void vtkOstrelHost::DefineTclNames()
 {
   this->SetObjectVariable("::ostrel::app", this->Application, "vtkOstrelApplication");
   this->SetObjectVariable("::ostrel::scene", this->Scene, "vtkXDOCScene");
+  this->SetObjectVariable("::ostrel::view", this->View, "vtkOstrelSceneView");
   this->SetObjectVariable("::ostrel::applogic", this->ApplicationLogic, "vtkOstrelApplicationLogic");
   this->SetObjectVariable("::ostrel::appgui", this->ApplicationGUI, "vtkOstrelApplicationGUI");
   this->SetObjectVariable(
@@ -476,6 +484,10 @@ int vtkOstrelHost::TakeScreenshot(const std::string& file)
     std::fprintf(stderr, "ostrel: no main window to take a picture of\n");
     return 0;
   }
+  if (this->View)
+  {
+    this->View->Render();
+  }
   int code = TCL_OK;
   Eval(this->Interp, { "update" }, &code);
   if (this->ExitRequested)
@@ -640,6 +652,11 @@ void vtkOstrelHost::Finalize()
     this->ReleaseModule(*it);
   }
   this->Modules.clear();
+  if (this->View)
+  {
+    this->View->Delete();
+    this->View = nullptr;
+  }
   if (this->ApplicationGUI)
   {
     this->ApplicationGUI->Delete();

@@ -26,7 +26,7 @@
  * Tcl's `exit` stops whatever runs (script, event loop; `catch` does not
  * stop it) and ends the host through Finalize with the given status.
  *
- * Script-visible names (namespace ::ostrel): variables app, appgui,
+ * Script-visible names (namespace ::ostrel): variables app, appgui, view,
  * applogic, scene, mainwindow (Tcl names of the objects), libdir, failures
  * (the failure lines); commands modules, module, enter, current, status,
  * screenshot (see the README).
@@ -49,6 +49,7 @@ class vtkOstrelApplicationLogic;
 class vtkOstrelModuleGUI;
 class vtkOstrelModuleLogic;
 class vtkXDOCScene;
+class vtkOstrelSceneView;
 
 class vtkOstrelHost : public vtkObject
 {
@@ -134,6 +135,7 @@ protected:
   Tcl_Interp* Interp = nullptr;
   vtkOstrelApplication* Application = nullptr;
   vtkXDOCScene* Scene = nullptr;
+  vtkOstrelSceneView* View = nullptr;
   vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
   vtkOstrelApplicationGUI* ApplicationGUI = nullptr;
   std::vector<Module> Modules;

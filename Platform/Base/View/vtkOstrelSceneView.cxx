@@ -44,12 +44,25 @@ int ViewCounter = 0;
 // Colours of the fiducial lists, in scene order.
 const double ListColours[][3] = { { 1.0, 0.85, 0.1 }, { 0.2, 0.9, 0.3 }, { 1.0, 0.4, 0.8 },
   { 0.3, 0.8, 1.0 } };
+
+// One off-screen render window for the whole process, made on first use and
+// never destroyed: closing its display would unload the GL driver while the
+// process still runs, and leak checkers could then no longer tell the
+// driver's own allocations from ours.
+vtkRenderWindow* SharedWindow()
+{
+  static vtkRenderWindow* window = [] {
+    vtkRenderWindow* w = vtkRenderWindow::New();
+    w->SetOffScreenRendering(1);
+    return w;
+  }();
+  return window;
+}
 }
 
 struct vtkOstrelSceneView::Internals
 {
   vtkNew<vtkRenderer> Renderer;
-  vtkNew<vtkRenderWindow> Window;
   vtkNew<vtkCallbackCommand> NodeCallback;
   std::map<vtkXDOCNode*, unsigned long> NodeTags;
   unsigned long SceneTags[3] = { 0, 0, 0 };
@@ -70,8 +83,6 @@ void RenderSoon(ClientData cd)
 vtkOstrelSceneView::vtkOstrelSceneView()
   : Impl(new Internals)
 {
-  this->Impl->Window->SetOffScreenRendering(1);
-  this->Impl->Window->AddRenderer(this->Impl->Renderer);
   this->Impl->Renderer->SetBackground(0.11, 0.13, 0.17);
   this->Impl->Renderer->SetBackground2(0.27, 0.31, 0.38);
   this->Impl->Renderer->GradientBackgroundOn();
@@ -287,11 +298,13 @@ void vtkOstrelSceneView::Render()
     impl.LastDrawn = drawn;
   }
   this->NumberOfDrawnObjects = drawn;
-  impl.Window->SetSize(width, height);
-  impl.Window->Render();
-
+  vtkRenderWindow* window = SharedWindow();
+  window->AddRenderer(impl.Renderer);
+  window->SetSize(width, height);
+  window->Render();
   vtkNew<vtkUnsignedCharArray> pixels;
-  impl.Window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
+  window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
+  window->RemoveRenderer(impl.Renderer);
   // VTK's rows run bottom-up; Tk's top-down.
   std::vector<unsigned char> flipped(static_cast<size_t>(width) * height * 3);
   const unsigned char* src = pixels->GetPointer(0);
