@@ -204,6 +204,15 @@ vtkTclClassBinding PolyDataBinding()
   });
 }
 
+// Arguments 0 to 3 name a voxel of the image's extent and one of its components.
+bool VoxelInRange(vtkImageData* im, const vtkTclCall& c)
+{
+  const int* e = im->GetExtent();
+  return im->GetPointData()->GetScalars() && c.Int(0) >= e[0] && c.Int(0) <= e[1] &&
+    c.Int(1) >= e[2] && c.Int(1) <= e[3] && c.Int(2) >= e[4] && c.Int(2) <= e[5] && c.Int(3) >= 0 &&
+    c.Int(3) < im->GetNumberOfScalarComponents();
+}
+
 vtkTclClassBinding ImageDataBinding()
 {
   return vtkTclBind<vtkImageData>("vtkImageData", "vtkDataSet", vtkObjectCppCommand, {
@@ -260,10 +269,7 @@ vtkTclClassBinding ImageDataBinding()
       "double GetScalarComponentAsDouble (int x, int y, int z, int component);",
       [](vtkTclCall& c) {
         vtkImageData* im = c.This<vtkImageData>();
-        const int* e = im->GetExtent();
-        if (!im->GetPointData()->GetScalars() || c.Int(0) < e[0] || c.Int(0) > e[1] ||
-          c.Int(1) < e[2] || c.Int(1) > e[3] || c.Int(2) < e[4] || c.Int(2) > e[5] ||
-          c.Int(3) < 0 || c.Int(3) >= im->GetNumberOfScalarComponents())
+        if (!VoxelInRange(im, c))
         {
           return R::Error("voxel or component out of range");
         }
@@ -273,10 +279,7 @@ vtkTclClassBinding ImageDataBinding()
       "void SetScalarComponentFromDouble (int x, int y, int z, int component, double v);",
       [](vtkTclCall& c) {
         vtkImageData* im = c.This<vtkImageData>();
-        const int* e = im->GetExtent();
-        if (!im->GetPointData()->GetScalars() || c.Int(0) < e[0] || c.Int(0) > e[1] ||
-          c.Int(1) < e[2] || c.Int(1) > e[3] || c.Int(2) < e[4] || c.Int(2) > e[5] ||
-          c.Int(3) < 0 || c.Int(3) >= im->GetNumberOfScalarComponents())
+        if (!VoxelInRange(im, c))
         {
           return R::Error("voxel or component out of range");
         }
