@@ -1,28 +1,15 @@
 #include "vtkXDOCDisplayNode.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
 
 vtkObjectFactoryNewMacro(vtkXDOCDisplayNode);
 
-vtkXDOCDisplayNode::vtkXDOCDisplayNode()
-{
-  this->DataCallback = vtkCallbackCommand::New();
-  this->DataCallback->SetClientData(this);
-  this->DataCallback->SetCallback(&vtkXDOCDisplayNode::DataModifiedCallback);
-}
+vtkXDOCDisplayNode::vtkXDOCDisplayNode() = default;
 
 vtkXDOCDisplayNode::~vtkXDOCDisplayNode()
 {
   this->SetAndObservePolyData(nullptr);
-  this->DataCallback->Delete();
-}
-
-void vtkXDOCDisplayNode::DataModifiedCallback(vtkObject*, unsigned long, void* clientData, void*)
-{
-  static_cast<vtkXDOCDisplayNode*>(clientData)->Modified();
 }
 
 void vtkXDOCDisplayNode::SetAndObservePolyData(vtkPolyData* polyData)
@@ -32,17 +19,8 @@ void vtkXDOCDisplayNode::SetAndObservePolyData(vtkPolyData* polyData)
     return;
   }
   vtkPolyData* old = this->PolyData;
-  if (polyData)
-  {
-    polyData->Register(this);
-    polyData->AddObserver(vtkCommand::ModifiedEvent, this->DataCallback);
-  }
   this->PolyData = polyData;
-  if (old)
-  {
-    old->RemoveObserver(this->DataCallback);
-    old->UnRegister(this);
-  }
+  this->ReplaceObservedContent(old, polyData);
   this->Modified();
 }
 

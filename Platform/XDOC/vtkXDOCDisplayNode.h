@@ -19,7 +19,6 @@
 
 #include "vtkXDOCNode.h"
 
-class vtkCallbackCommand;
 class vtkPolyData;
 
 class vtkXDOCDisplayNode : public vtkXDOCNode
@@ -53,10 +52,7 @@ protected:
   vtkXDOCDisplayNode();
   ~vtkXDOCDisplayNode() override;
 
-  static void DataModifiedCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
-
   vtkPolyData* PolyData = nullptr;
-  vtkCallbackCommand* DataCallback = nullptr;
   int Visibility = 1;
   int BackfaceCulling = 1;
   double Color[3] = { 1.0, 1.0, 1.0 };

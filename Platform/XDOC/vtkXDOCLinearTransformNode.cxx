@@ -1,7 +1,5 @@
 #include "vtkXDOCLinearTransformNode.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -13,28 +11,15 @@ vtkObjectFactoryNewMacro(vtkXDOCLinearTransformNode);
 
 vtkXDOCLinearTransformNode::vtkXDOCLinearTransformNode()
 {
-  this->MatrixCallback = vtkCallbackCommand::New();
-  this->MatrixCallback->SetClientData(this);
-  this->MatrixCallback->SetCallback(&vtkXDOCLinearTransformNode::MatrixModifiedCallback);
   vtkNew<vtkMatrix4x4> identity;
   this->SetAndObserveMatrixTransformToParent(identity);
 }
 
 vtkXDOCLinearTransformNode::~vtkXDOCLinearTransformNode()
 {
-  if (this->MatrixTransformToParent)
-  {
-    this->MatrixTransformToParent->RemoveObserver(this->MatrixCallback);
-    this->MatrixTransformToParent->UnRegister(this);
-    this->MatrixTransformToParent = nullptr;
-  }
-  this->MatrixCallback->Delete();
-}
-
-void vtkXDOCLinearTransformNode::MatrixModifiedCallback(
-  vtkObject*, unsigned long, void* clientData, void*)
-{
-  static_cast<vtkXDOCLinearTransformNode*>(clientData)->Modified();
+  vtkMatrix4x4* old = this->MatrixTransformToParent;
+  this->MatrixTransformToParent = nullptr;
+  this->ReplaceObservedContent(old, nullptr);
 }
 
 void vtkXDOCLinearTransformNode::SetAndObserveMatrixTransformToParent(vtkMatrix4x4* matrix)
@@ -50,14 +35,8 @@ void vtkXDOCLinearTransformNode::SetAndObserveMatrixTransformToParent(vtkMatrix4
     next = vtkSmartPointer<vtkMatrix4x4>::New();
   }
   vtkMatrix4x4* old = this->MatrixTransformToParent;
-  next->Register(this);
-  next->AddObserver(vtkCommand::ModifiedEvent, this->MatrixCallback);
   this->MatrixTransformToParent = next;
-  if (old)
-  {
-    old->RemoveObserver(this->MatrixCallback);
-    old->UnRegister(this);
-  }
+  this->ReplaceObservedContent(old, next);
   this->Modified();
 }
 

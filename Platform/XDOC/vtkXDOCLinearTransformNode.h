@@ -13,7 +13,6 @@
 
 #include "vtkXDOCTransformNode.h"
 
-class vtkCallbackCommand;
 class vtkMatrix4x4;
 
 class vtkXDOCLinearTransformNode : public vtkXDOCTransformNode
@@ -44,10 +43,7 @@ protected:
   vtkXDOCLinearTransformNode();
   ~vtkXDOCLinearTransformNode() override;
 
-  static void MatrixModifiedCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
-
   vtkMatrix4x4* MatrixTransformToParent = nullptr;
-  vtkCallbackCommand* MatrixCallback = nullptr;
 
 private:
   vtkXDOCLinearTransformNode(const vtkXDOCLinearTransformNode&) = delete;

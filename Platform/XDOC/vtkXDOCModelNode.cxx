@@ -1,28 +1,15 @@
 #include "vtkXDOCModelNode.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
 
 vtkObjectFactoryNewMacro(vtkXDOCModelNode);
 
-vtkXDOCModelNode::vtkXDOCModelNode()
-{
-  this->DataCallback = vtkCallbackCommand::New();
-  this->DataCallback->SetClientData(this);
-  this->DataCallback->SetCallback(&vtkXDOCModelNode::DataModifiedCallback);
-}
+vtkXDOCModelNode::vtkXDOCModelNode() = default;
 
 vtkXDOCModelNode::~vtkXDOCModelNode()
 {
   this->SetAndObservePolyData(nullptr);
-  this->DataCallback->Delete();
-}
-
-void vtkXDOCModelNode::DataModifiedCallback(vtkObject*, unsigned long, void* clientData, void*)
-{
-  static_cast<vtkXDOCModelNode*>(clientData)->Modified();
 }
 
 void vtkXDOCModelNode::SetAndObservePolyData(vtkPolyData* polyData)
@@ -32,17 +19,8 @@ void vtkXDOCModelNode::SetAndObservePolyData(vtkPolyData* polyData)
     return;
   }
   vtkPolyData* old = this->PolyData;
-  if (polyData)
-  {
-    polyData->Register(this);
-    polyData->AddObserver(vtkCommand::ModifiedEvent, this->DataCallback);
-  }
   this->PolyData = polyData;
-  if (old)
-  {
-    old->RemoveObserver(this->DataCallback);
-    old->UnRegister(this);
-  }
+  this->ReplaceObservedContent(old, polyData);
   this->Modified();
 }
 

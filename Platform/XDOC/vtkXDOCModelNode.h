@@ -10,7 +10,6 @@
 
 #include "vtkXDOCDisplayableNode.h"
 
-class vtkCallbackCommand;
 class vtkPolyData;
 
 class vtkXDOCModelNode : public vtkXDOCDisplayableNode
@@ -36,10 +35,7 @@ protected:
   vtkXDOCModelNode();
   ~vtkXDOCModelNode() override;
 
-  static void DataModifiedCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
-
   vtkPolyData* PolyData = nullptr;
-  vtkCallbackCommand* DataCallback = nullptr;
 
 private:
   vtkXDOCModelNode(const vtkXDOCModelNode&) = delete;

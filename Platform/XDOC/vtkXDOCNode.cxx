@@ -1,5 +1,8 @@
 #include "vtkXDOCNode.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+
 #include <vtkObjectFactory.h>
 
 vtkObjectFactoryNewMacro(vtkXDOCNode);
@@ -10,6 +13,35 @@ vtkXDOCNode::~vtkXDOCNode()
 {
   this->SetID(nullptr);
   this->SetName(nullptr);
+  if (this->ContentCallback)
+  {
+    this->ContentCallback->Delete();
+  }
+}
+
+void vtkXDOCNode::ContentModified(vtkObject*, unsigned long, void* clientData, void*)
+{
+  static_cast<vtkXDOCNode*>(clientData)->Modified();
+}
+
+void vtkXDOCNode::ReplaceObservedContent(vtkObject* old, vtkObject* next)
+{
+  if (!this->ContentCallback)
+  {
+    this->ContentCallback = vtkCallbackCommand::New();
+    this->ContentCallback->SetClientData(this);
+    this->ContentCallback->SetCallback(&vtkXDOCNode::ContentModified);
+  }
+  if (next)
+  {
+    next->Register(this);
+    next->AddObserver(vtkCommand::ModifiedEvent, this->ContentCallback);
+  }
+  if (old)
+  {
+    old->RemoveObserver(this->ContentCallback);
+    old->UnRegister(this);
+  }
 }
 
 void vtkXDOCNode::Copy(vtkXDOCNode* node)

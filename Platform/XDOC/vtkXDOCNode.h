@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+class vtkCallbackCommand;
 class vtkXDOCScene;
 
 class vtkXDOCNode : public vtkObject
@@ -67,6 +68,14 @@ protected:
   vtkXDOCNode();
   ~vtkXDOCNode() override;
 
+  /**
+   * For content the node holds (poly data, a matrix): takes a counted
+   * reference to @a next and observes it, so its ModifiedEvent marks this
+   * node modified, then drops the observation and reference of @a old.
+   * Either may be null. The caller stores @a next and calls Modified().
+   */
+  void ReplaceObservedContent(vtkObject* old, vtkObject* next);
+
   char* ID = nullptr;
   char* Name = nullptr;
   int HideFromEditors = 0;
@@ -74,6 +83,9 @@ protected:
   std::map<std::string, std::string> Attributes;
 
 private:
+  static void ContentModified(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  vtkCallbackCommand* ContentCallback = nullptr; ///< made on first use
+
   vtkXDOCNode(const vtkXDOCNode&) = delete;
   void operator=(const vtkXDOCNode&) = delete;
 };

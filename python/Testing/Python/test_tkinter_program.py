@@ -5,6 +5,7 @@ event loop until it quits. Leaves a screenshot in the build folder."""
 import os
 import shutil
 import subprocess
+import time
 import unittest
 
 import _tkinter
@@ -76,7 +77,13 @@ class TkinterProgramTest(unittest.TestCase):
 
         def press():
             steps.append('press')
-            root.update()
+            # Under load the panel may not be on screen yet; a click on an
+            # unmapped button goes nowhere.
+            for _ in range(500):
+                root.update()
+                if button.winfo_viewable():
+                    break
+                time.sleep(0.01)
             button.event_generate('<Enter>')
             button.event_generate('<ButtonPress-1>', x=5, y=5)
             button.event_generate('<ButtonRelease-1>', x=5, y=5)
