@@ -155,15 +155,19 @@ PyObject* Tkapp_GlobalCall(PyObject* object, PyObject* args)
   return result;
 }
 
-PyObject* EvalScript(PyObject* object, PyObject* args, const char* format, int flags)
+// The text-in, text-out calls: parse one text argument, hand it to a Tcl
+// call, answer the interpreter result (or raise TclError).
+using TextCall = int (*)(Tcl_Interp*, const TclText&);
+
+PyObject* RunText(PyObject* object, PyObject* args, const char* format, TextCall call)
 {
   TkappObject* self = AsTkapp(object);
-  TclText script;
-  if (!CheckThread(self) || !ParseText(args, format, script))
+  TclText text;
+  if (!CheckThread(self) || !ParseText(args, format, text))
   {
     return nullptr;
   }
-  if (Tcl_EvalEx(self->Interpreter, script.Data, script.Length, flags) == TCL_ERROR)
+  if (call(self->Interpreter, text) == TCL_ERROR)
   {
     return SetTclError(self->Interpreter);
   }
@@ -172,42 +176,28 @@ PyObject* EvalScript(PyObject* object, PyObject* args, const char* format, int f
 
 PyObject* Tkapp_Eval(PyObject* self, PyObject* args)
 {
-  return EvalScript(self, args, "U:eval", 0);
+  return RunText(self, args, "U:eval",
+    [](Tcl_Interp* interp, const TclText& t) { return Tcl_EvalEx(interp, t.Data, t.Length, 0); });
 }
 
 PyObject* Tkapp_GlobalEval(PyObject* self, PyObject* args)
 {
-  return EvalScript(self, args, "U:globaleval", TCL_EVAL_GLOBAL);
+  return RunText(self, args, "U:globaleval", [](Tcl_Interp* interp, const TclText& t) {
+    return Tcl_EvalEx(interp, t.Data, t.Length, TCL_EVAL_GLOBAL);
+  });
 }
 
-PyObject* Tkapp_EvalFile(PyObject* object, PyObject* args)
+PyObject* Tkapp_EvalFile(PyObject* self, PyObject* args)
 {
-  TkappObject* self = AsTkapp(object);
-  TclText fileName;
-  if (!CheckThread(self) || !ParseText(args, "U:evalfile", fileName))
-  {
-    return nullptr;
-  }
-  if (Tcl_EvalFile(self->Interpreter, fileName.Data) == TCL_ERROR)
-  {
-    return SetTclError(self->Interpreter);
-  }
-  return StringResult(self->Interpreter);
+  return RunText(self, args, "U:evalfile",
+    [](Tcl_Interp* interp, const TclText& t) { return Tcl_EvalFile(interp, t.Data); });
 }
 
-PyObject* Tkapp_Record(PyObject* object, PyObject* args)
+PyObject* Tkapp_Record(PyObject* self, PyObject* args)
 {
-  TkappObject* self = AsTkapp(object);
-  TclText script;
-  if (!CheckThread(self) || !ParseText(args, "U:record", script))
-  {
-    return nullptr;
-  }
-  if (Tcl_RecordAndEval(self->Interpreter, script.Data, TCL_NO_EVAL) == TCL_ERROR)
-  {
-    return SetTclError(self->Interpreter);
-  }
-  return StringResult(self->Interpreter);
+  return RunText(self, args, "U:record", [](Tcl_Interp* interp, const TclText& t) {
+    return Tcl_RecordAndEval(interp, t.Data, TCL_NO_EVAL);
+  });
 }
 
 PyObject* Tkapp_AddErrorInfo(PyObject* object, PyObject* args)
@@ -460,19 +450,10 @@ PyObject* Tkapp_GetBoolean(PyObject* object, PyObject* args)
   return PyBool_FromLong(value);
 }
 
-PyObject* Tkapp_ExprString(PyObject* object, PyObject* args)
+PyObject* Tkapp_ExprString(PyObject* self, PyObject* args)
 {
-  TkappObject* self = AsTkapp(object);
-  TclText expression;
-  if (!CheckThread(self) || !ParseText(args, "U:exprstring", expression))
-  {
-    return nullptr;
-  }
-  if (Tcl_ExprString(self->Interpreter, expression.Data) == TCL_ERROR)
-  {
-    return SetTclError(self->Interpreter);
-  }
-  return StringResult(self->Interpreter);
+  return RunText(self, args, "U:exprstring",
+    [](Tcl_Interp* interp, const TclText& t) { return Tcl_ExprString(interp, t.Data); });
 }
 
 PyObject* Tkapp_ExprLong(PyObject* object, PyObject* args)

@@ -27,25 +27,12 @@ void vtkKWLabel::CreateWidget()
 
 void vtkKWLabel::SetText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->Text)
-  {
-    return;
-  }
-  this->Text = value;
-  this->SetConfigurationOption("-text", value);
-  this->Modified();
+  this->SetKeptOption(this->Text, "-text", text);
 }
 
 void vtkKWLabel::SetWidth(int width)
 {
-  if (width == this->Width)
-  {
-    return;
-  }
-  this->Width = width;
-  this->SetConfigurationOptionAsInt("-width", width);
-  this->Modified();
+  this->SetKeptOption(this->Width, "-width", width);
 }
 
 void vtkKWLabel::SetImageToIcon(vtkKWIcon* icon)

@@ -15,25 +15,12 @@ void vtkKWPushButton::CreateWidget()
 
 void vtkKWPushButton::SetText(const char* text)
 {
-  std::string value = text ? text : "";
-  if (value == this->Text)
-  {
-    return;
-  }
-  this->Text = value;
-  this->SetConfigurationOption("-text", value);
-  this->Modified();
+  this->SetKeptOption(this->Text, "-text", text);
 }
 
 void vtkKWPushButton::SetWidth(int width)
 {
-  if (width == this->Width)
-  {
-    return;
-  }
-  this->Width = width;
-  this->SetConfigurationOptionAsInt("-width", width);
-  this->Modified();
+  this->SetKeptOption(this->Width, "-width", width);
 }
 
 void vtkKWPushButton::Invoke()

@@ -306,6 +306,29 @@ void vtkKWWidget::SetConfigurationOptionAsInt(const char* option, int value)
   this->SetConfigurationOption(option, std::to_string(value));
 }
 
+void vtkKWWidget::SetKeptOption(std::string& member, const char* option, const char* text)
+{
+  std::string value = text ? text : "";
+  if (value == member)
+  {
+    return;
+  }
+  member = value;
+  this->SetConfigurationOption(option, value);
+  this->Modified();
+}
+
+void vtkKWWidget::SetKeptOption(int& member, const char* option, int value)
+{
+  if (value == member)
+  {
+    return;
+  }
+  member = value;
+  this->SetConfigurationOptionAsInt(option, value);
+  this->Modified();
+}
+
 void vtkKWWidget::SetBalloonHelpString(const char* text)
 {
   std::string value = text ? text : "";

@@ -97,6 +97,14 @@ protected:
   void SetConfigurationOptionAsInt(const char* option, int value);
 
   /**
+   * Set-if-changed for a setting kept in @a member and mirrored in a Tk
+   * option: stores it, configures the option and marks the widget modified
+   * only when the value changes.
+   */
+  void SetKeptOption(std::string& member, const char* option, const char* text);
+  void SetKeptOption(int& member, const char* option, int value);
+
+  /**
    * The name of a Tcl command, unique to this widget, that calls
    * HandleCallback(objc, objv) with the words after the command name. Made
    * on first use, removed with the widget. Used in Tk -command options.
