@@ -115,15 +115,20 @@ class CommandTest(unittest.TestCase):
     def test_newer_callback_error_replaces_an_older_one(self):
         tk = self.tk
 
+        raised = []
+
         def fail(error):
             def raiser():
+                raised.append(error)
                 raise error
             return raiser
 
+        # Pump until each handler has really run: under load a fixed wait
+        # could leave the second one pending for a later test.
         _tkinter.createtimerhandler(0, fail(KeyError('first')))
-        pump_until(tk, lambda: False, 0.05)
+        pump_until(tk, lambda: len(raised) == 1, 10.0)
         _tkinter.createtimerhandler(0, fail(IndexError('second')))
-        pump_until(tk, lambda: False, 0.05)
+        pump_until(tk, lambda: len(raised) == 2, 10.0)
         with self.assertRaises(IndexError):
             _tkinter.mainloop()
         # Consumed: the next mainloop runs normally.
@@ -300,13 +305,16 @@ class InputHookTest(unittest.TestCase):
         writer.wait()
 
     def test_callback_error_is_printed_and_an_earlier_one_dropped(self):
+        raised = []
+
         def fail(text):
             def raiser():
+                raised.append(text)
                 raise RuntimeError(text)
             return raiser
 
         _tkinter.createtimerhandler(0, fail('before the hook'))
-        pump_until(self.tk, lambda: False, 0.05)
+        pump_until(self.tk, lambda: raised, 10.0)
         _tkinter.createtimerhandler(20, fail('inside the hook'))
         captured = io.StringIO()
         saved, sys.stderr = sys.stderr, captured
