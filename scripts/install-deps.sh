@@ -9,6 +9,7 @@ packages=(
   python3-dev python3-numpy python3-tk python3-hypothesis python3-vtk9
   xvfb xauth x11-apps imagemagick
   libgtest-dev libexpat1-dev
+  libopenigtlink-dev libpython3.11-testsuite dpkg-dev
   clang libclang-rt-14-dev
 )
 

@@ -2,7 +2,7 @@
 
 usage: check_session.py OSTREL SESSION OUTDIR
 
-Then runs the Python companion (inspect.py beside the session) on the same
+Then runs the Python companion (session_companion.py beside the session) on the same
 folder: it must list the eight fiducials and find the moved phantom's
 centroid at the true pose's translation (the phantom is centred on 0).
 """
@@ -68,14 +68,14 @@ def main():
     piece = ET.parse(os.path.join(out, "shapeshifted.vtp")).getroot().find(".//Piece")
     if piece is None or piece.get("NumberOfPoints") != "1682":
         fail("shapeshifted.vtp does not hold the phantom's 1682 points")
-    companion = os.path.join(os.path.dirname(session), "inspect.py")
+    companion = os.path.join(os.path.dirname(session), "session_companion.py")
     run = subprocess.run([ostrel, "--python", companion, out], capture_output=True, text=True,
                          timeout=120)
     if run.returncode != 0:
-        fail("inspect.py ended with status %d" % run.returncode, run.stdout + run.stderr)
+        fail("session_companion.py ended with status %d" % run.returncode, run.stdout + run.stderr)
     m = re.search(r"centroid (\S+) (\S+) (\S+) mm", run.stdout)
     if not m:
-        fail("inspect.py printed no centroid", run.stdout + run.stderr)
+        fail("session_companion.py printed no centroid", run.stdout + run.stderr)
     with open(os.path.join(os.path.dirname(session), "data", "true-pose.txt")) as f:
         pose = [l.split() for l in f if not l.startswith("#")]
     shift = [float(pose[i][3]) for i in range(3)]
@@ -83,7 +83,7 @@ def main():
     if error > 2.0:
         fail("the moved phantom's centroid is %.3f mm from the true pose" % error, run.stdout)
     if len(re.findall(r"^Probe-0[1-8] ", run.stdout, re.M)) != 8:
-        fail("inspect.py did not list the eight fiducials", run.stdout)
+        fail("session_companion.py did not list the eight fiducials", run.stdout)
     print("session checks passed: FRE %.3f/%.3f mm, TRE %.3f/%.3f mm, centroid off by %.3f mm"
           % (fre_all, fre, tre_all, tre, error))
 

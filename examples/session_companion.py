@@ -1,6 +1,6 @@
 """Inspects what the guided session left behind, from Python inside the host.
 
-    build/bin/ostrel --python examples/inspect.py [demo-output] [--keep]
+    build/bin/ostrel --python examples/session_companion.py [demo-output] [--keep]
 
 tkinter runs on the host's own Tcl interpreter, so the host's Tcl commands
 (scene, nodes, VTK objects) are one `tk.eval` away. The saved fiducials go
