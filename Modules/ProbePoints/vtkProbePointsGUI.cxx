@@ -1,5 +1,6 @@
 #include "vtkProbePointsGUI.h"
 
+#include "vtkProbePointsAverager.h"
 #include "vtkProbePointsLogic.h"
 
 #include "vtkKWApplication.h"
@@ -12,6 +13,9 @@
 #include "vtkKWPushButton.h"
 #include "vtkKWTkUtilities.h"
 #include "vtkKWUserInterfacePanel.h"
+#include "vtkKWWindow.h"
+#include "vtkOstrelApplicationGUI.h"
+#include "vtkXDOCLinearTransformNode.h"
 #include "vtkObserverManager.h"
 #include "vtkOstrelInteractorStyle.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
@@ -101,6 +105,11 @@ vtkProbePointsGUI::vtkProbePointsGUI()
   this->DataCallbackCommand = vtkCallbackCommand::New();
   this->DataCallbackCommand->SetClientData(this);
   this->DataCallbackCommand->SetCallback(&vtkProbePointsGUI::DataCallback);
+  this->Averager = vtkProbePointsAverager::New();
+  this->AveragerCallbackCommand = vtkCallbackCommand::New();
+  this->AveragerCallbackCommand->SetClientData(this);
+  this->AveragerCallbackCommand->SetCallback(&vtkProbePointsGUI::AveragerCallback);
+  this->Averager->AddObserver(vtkCommand::EndEvent, this->AveragerCallbackCommand);
 }
 
 vtkProbePointsGUI::~vtkProbePointsGUI()
@@ -122,6 +131,11 @@ vtkProbePointsGUI::~vtkProbePointsGUI()
   ReleaseWidget(this->GetNewMeasureButton);
   ReleaseWidget(this->SaveFiducialsButton);
   ReleaseWidget(this->NumberOfFiducialsEntry);
+  ReleaseWidget(this->SamplesPerMeasureEntry);
+  this->Averager->Stop();
+  this->Averager->RemoveObserver(this->AveragerCallbackCommand);
+  this->Averager->Delete();
+  this->AveragerCallbackCommand->Delete();
 
   this->SetLogic(vtkObjectPointer(&this->Logic), nullptr);
 }
@@ -394,6 +408,7 @@ void vtkProbePointsGUI::BuildGUI()
     panel->GetPageWidget(PageTitle), ProbePointsHelpText, ProbePointsAboutText);
   this->BuildGUIForTrackerInfo();
   this->BuildGUIForFiducialListNode();
+  this->BuildGUIForAveraging();
 }
 
 void vtkProbePointsGUI::BuildGUIForHelpFrame()
@@ -559,6 +574,15 @@ void vtkProbePointsGUI::GetNewFiducialMeasure()
   {
     return;
   }
+  const int samples = this->GetSamplesPerMeasure();
+  vtkXDOCLinearTransformNode* probe = vtkXDOCLinearTransformNode::SafeDownCast(node);
+  if (samples > 1 && probe)
+  {
+    this->AveragedRow = this->FiducialListTable->GetWidget()->GetIndexOfFirstSelectedRow();
+    this->Averager->Start(probe, samples);
+    this->SetStatusText("Averaging " + std::to_string(samples) + " ticks of the probe...");
+    return;
+  }
   // The logic leaves the outputs alone when it has no measurement, so
   // untouched NaNs mean: keep the row as it is.
   const float none = std::numeric_limits<float>::quiet_NaN();
@@ -622,5 +646,120 @@ void vtkProbePointsGUI::SaveFiducialList()
     // The selection is looked up again for every row, as the scene may change.
     vtkXDOCNode* selected = this->FiducialListNodeSelector->GetSelected();
     this->Logic->AddFiducial(selected ? selected->GetID() : nullptr, label, x, y, z);
+  }
+}
+
+//----------------------------------------------------------------------------
+// Averaging
+
+void vtkProbePointsGUI::BuildGUIForAveraging()
+{
+  vtkKWUserInterfacePanel* panel = this->GetUIPanel();
+  if (!panel)
+  {
+    return;
+  }
+  const char* title = "Averaging";
+  if (!panel->GetPageWidget(title))
+  {
+    panel->AddPage(title, "Averaging of the probe position", nullptr);
+  }
+  vtkKWWidget* page = panel->GetPageWidget(title);
+  if (!page)
+  {
+    return;
+  }
+  vtkOstrelModuleCollapsibleFrame* section = vtkOstrelModuleCollapsibleFrame::New();
+  section->SetParent(page);
+  section->Create();
+  section->SetLabelText("Probe Averaging");
+  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2 -in %s",
+    section->GetWidgetName(), page->GetWidgetName());
+
+  ReleaseWidget(this->SamplesPerMeasureEntry);
+  this->SamplesPerMeasureEntry = vtkKWEntryWithLabel::New();
+  this->SamplesPerMeasureEntry->SetParent(section->GetFrame());
+  this->SamplesPerMeasureEntry->Create();
+  this->SamplesPerMeasureEntry->GetWidget()->SetWidth(10);
+  this->SamplesPerMeasureEntry->SetLabelWidth(30);
+  this->SamplesPerMeasureEntry->SetLabelText("Samples per Measure:");
+  this->SamplesPerMeasureEntry->GetWidget()->SetValue("1");
+  this->SamplesPerMeasureEntry->SetBalloonHelpString(
+    "Above 1, Get New Measure stores the mean of that many tracker ticks; a spread above 1 mm "
+    "is reported as a warning.");
+  this->Script("pack %s -side top -anchor w -padx 2 -pady 2",
+    this->SamplesPerMeasureEntry->GetWidgetName());
+  section->Delete();
+}
+
+int vtkProbePointsGUI::GetSamplesPerMeasure()
+{
+  int count = 1;
+  if (!this->SamplesPerMeasureEntry ||
+    !ParseLeadingInt(this->SamplesPerMeasureEntry->GetWidget()->GetValue(), &count))
+  {
+    return 1;
+  }
+  return count < 1 ? 1 : count;
+}
+
+void vtkProbePointsGUI::SetSamplesPerMeasure(int count)
+{
+  if (this->SamplesPerMeasureEntry)
+  {
+    this->SamplesPerMeasureEntry->GetWidget()->SetValue(std::to_string(count).c_str());
+  }
+}
+
+void vtkProbePointsGUI::SetStatusText(const std::string& text)
+{
+  vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI();
+  if (appGUI && appGUI->GetMainOstrelWindow())
+  {
+    appGUI->GetMainOstrelWindow()->SetStatusText(text.c_str());
+  }
+}
+
+void vtkProbePointsGUI::AveragerCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  static_cast<vtkProbePointsGUI*>(clientData)->StoreAveragedMeasure();
+}
+
+void vtkProbePointsGUI::StoreAveragedMeasure()
+{
+  if (!this->FiducialListTable)
+  {
+    return;
+  }
+  vtkKWMultiColumnList* list = this->FiducialListTable->GetWidget();
+  const int n = list->GetNumberOfRows();
+  const int r = this->AveragedRow;
+  const double* mean = this->Averager->GetMean();
+  if (r >= 0 && r < n)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      list->SetCellTextAsDouble(r, c, mean[c]);
+    }
+  }
+  // The operator may have clicked meanwhile: the row after the measured one
+  // becomes the only selected row, as after a measure taken at once.
+  if (n != 0)
+  {
+    list->SelectSingleRow(r >= 0 && r + 1 < n ? r + 1 : 0);
+  }
+  char spread[32];
+  std::snprintf(spread, sizeof(spread), "%.3f", this->Averager->GetSpread());
+  const std::string ticks = std::to_string(this->Averager->GetNumberOfSamples());
+  if (this->Averager->GetSpreadTooLarge())
+  {
+    const std::string text = "Warning: averaged " + ticks + " ticks of the probe with a spread of " +
+      spread + " mm (above 1 mm): the probe moved; measure again.";
+    vtkWarningMacro(<< text);
+    this->SetStatusText(text);
+  }
+  else
+  {
+    this->SetStatusText("Averaged " + ticks + " ticks of the probe: spread " + spread + " mm.");
   }
 }

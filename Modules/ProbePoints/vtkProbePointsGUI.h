@@ -15,6 +15,14 @@
  * blanks, optional sign, digits; no leading number gives 0). A number that
  * does not fit an int is reported as an error and changes nothing.
  *
+ * Averaging: the panel's second page, "Averaging", holds the number of
+ * samples per measure (1 by default, which measures at once as described
+ * above). Above 1, "Get New Measure" averages that many consecutive ticks
+ * of the probe transform (vtkProbePointsAverager) and then stores the mean
+ * in the row that was selected at the press and selects the next row; the
+ * spread (RMS distance of the samples from their mean) is shown in the
+ * status bar, and a spread above 1 mm is reported as a warning.
+ *
  * Enter() starts, once, a 100 ms timer chain (ProcessTimerEvents, reached
  * through the object's Tcl command). The chain belongs to the GUI: the
  * destructor cancels the pending tick.
@@ -36,6 +44,7 @@ class vtkKWPushButton;
 class vtkKWWidget;
 class vtkOstrelInteractorStyle;
 class vtkOstrelNodeSelectorWidget;
+class vtkProbePointsAverager;
 class vtkProbePointsLogic;
 
 class vtkProbePointsGUI : public vtkOstrelModuleGUI
@@ -68,6 +77,18 @@ public:
   void BuildGUIForHelpFrame();
   void BuildGUIForTrackerInfo();
   void BuildGUIForFiducialListNode();
+  /** Builds the "Averaging" page (BuildGUI calls it after the ProbePoints page). */
+  void BuildGUIForAveraging();
+
+  /**
+   * Samples averaged per "Get New Measure": the entry's number by the
+   * leading-integer rule, 1 when it is below 1 or the page is not built.
+   */
+  int GetSamplesPerMeasure();
+  /** Writes @a count into the entry (no effect before the build). */
+  void SetSamplesPerMeasure(int count);
+  /** The averager of the measures with more than one sample. */
+  vtkGetObjectMacro(Averager, vtkProbePointsAverager);
 
   void AddLogicObservers();
   void RemoveLogicObservers();
@@ -127,6 +148,18 @@ protected:
   /** Where the chain runs (preserved while a tick may be pending) and its pending tick. */
   Tcl_Interp* TimerInterp = nullptr;
   std::string TimerHandle;
+
+  /** Writes the averaged position into the row of the press and selects the next row. */
+  void StoreAveragedMeasure();
+  void SetStatusText(const std::string& text);
+  static void AveragerCallback(
+    vtkObject* caller, unsigned long event, void* clientData, void* callData);
+
+  vtkKWEntryWithLabel* SamplesPerMeasureEntry = nullptr;
+  vtkProbePointsAverager* Averager = nullptr;
+  vtkCallbackCommand* AveragerCallbackCommand = nullptr;
+  /** The row selected when the averaged measure was started (-1: none). */
+  int AveragedRow = -1;
 
 private:
   vtkProbePointsGUI(const vtkProbePointsGUI&) = delete;
