@@ -351,59 +351,62 @@ proc ::session::scene-nodes {class} {
 
 # --- 5. registration -----------------------------------------------------------
 
-# Fits patient to image with the fiducials whose indices are given; returns
-# {matrix-values residuals fre tre}.
-proc ::session::register {indices} {
-  variable landmarks
-  variable patientList
-  variable target
-  vtkTRKPat2ImgRegistration ::session::reg
-  ::session::reg SetNumberOfPoints [llength $indices]
-  set k 0
-  foreach i $indices {
-    set image [lindex $landmarks $i 1]
-    set patient [$patientList GetNthFiducialXYZ $i]
-    ::session::reg AddPoint $k {*}$image {*}$patient
-    incr k
-  }
-  if {[::session::reg DoRegistration] != 0} {
-    ::session::reg Delete
-    fail "the registration failed"
-  }
-  set m [::session::reg GetLandmarkTransformMatrix]
-  set values {}
+# The recorded path's noise is 0.25 mm on each axis, and a fiducial is one
+# tick's position: an RMS localisation error of 0.25 * sqrt(3) mm.
+set ::session::fle 0.433
+
+proc ::session::print-matrix {m} {
   for {set i 0} {$i < 4} {incr i} {
-    for {set j 0} {$j < 4} {incr j} {
-      lappend values [$m GetElement $i $j]
-    }
+    puts [format "   %10.4f %10.4f %10.4f %10.4f" {*}[lmap j {0 1 2 3} {$m GetElement $i $j}]]
   }
-  set residuals {}
-  foreach i [lsearch -all $landmarks *] {
-    set image [lindex $landmarks $i 1]
-    lappend residuals [distance [apply $m [$patientList GetNthFiducialXYZ $i]] $image]
-  }
-  set sum 0.0
-  foreach i $indices {
-    set sum [expr {$sum + [lindex $residuals $i] ** 2}]
-  }
-  set fre [expr {sqrt($sum / [llength $indices])}]
-  # The target as the tracker would see it on the patient, mapped back.
-  set truePatient [apply ::session::truth $target]
-  set tre [distance [apply $m $truePatient] $target]
-  ::session::reg Delete
-  return [list $values $residuals $fre $tre]
 }
 
-proc ::session::print-matrix {values} {
-  for {set i 0} {$i < 4} {incr i} {
-    puts [format "   %10.4f %10.4f %10.4f %10.4f" {*}[lrange $values [expr {4 * $i}] [expr {4 * $i + 3}]]]
+# The distance at the target between the fit and the true pose: the target
+# as the tracker would see it on the patient, mapped back by the fit.
+proc ::session::true-tre {matrix} {
+  variable target
+  return [distance [apply $matrix [apply ::session::truth $target]] $target]
+}
+
+# Clicks the check of the table row that shows $label, as the operator would.
+proc ::session::row-check {label} {
+  foreach w [widgets] {
+    if {[winfo class $w] eq "TLabel" && [text-of $w] eq $label && [winfo ismapped $w]} {
+      set row [dict get [grid info $w] -row]
+      foreach sibling [grid slaves [winfo parent $w] -row $row] {
+        if {[winfo class $sibling] eq "TCheckbutton"} {
+          return $sibling
+        }
+      }
+    }
   }
+  fail "no table row \"$label\" on screen"
+}
+
+proc ::session::check {text} {
+  foreach w [widgets] {
+    if {[winfo class $w] eq "TCheckbutton" && [text-of $w] eq $text && [winfo ismapped $w]} {
+      return $w
+    }
+  }
+  fail "no check button \"$text\" on screen"
+}
+
+# The figures of the panel's current fit: {FRE TRE-against-truth predicted-TRE}.
+proc ::session::figures {logic gui} {
+  if {![$logic GetFitted]} {
+    fail "the registration failed: [$gui GetMessageText]"
+  }
+  list [$logic GetFRE] [true-tre [$logic GetResultMatrix]] [$gui GetPredictedTRE]
 }
 
 proc ::session::registration {} {
   variable data
   variable landmarks
-  step "Registration: patient to image from the saved fiducials"
+  variable target
+  variable fle
+  variable patientList
+  step "Registration: patient to image from the saved fiducials, in the Registration panel"
   vtkMatrix4x4 ::session::truth
   set i 0
   foreach line [read-matrix [file join $data true-pose.txt]] {
@@ -412,45 +415,52 @@ proc ::session::registration {} {
     }
     incr i
   }
-  set all [lsearch -all $landmarks *]
-  lassign [register $all] values residuals fre tre
+  ::ostrel::enter Registration
+  update
+  set gui [::ostrel::module Registration]
+  set logic [$gui GetLogic]
+  choose "Image Fiducials: " [::session::imageFiducials GetName]
+  choose "Patient Fiducials: " [$patientList GetName]
+  type-into "Target (x y z, image): " $target
+  type-into "FLE (mm, RMS): " $fle
+  # ShapeShift moves the image-space phantom onto the patient: image to patient.
+  [check "Write image to patient (the inverse)"] invoke
+  [button "Register"] invoke
+  update
+  lassign [figures $logic $gui] fre tre predicted
   puts "Registration matrix (patient to image):"
-  print-matrix $values
-  set sorted [lsort -real $residuals]
-  set median [expr {([lindex $sorted [expr {([llength $sorted] - 1) / 2}]] + [lindex $sorted [expr {[llength $sorted] / 2}]]) / 2.0}]
-  set limit [expr {max(1.5, 3.0 * $median)}]
+  print-matrix [$logic GetResultMatrix]
+  puts [$gui GetPairingText]
+  puts "Residual and leave-one-out error of each fiducial. [$gui GetThresholdText]"
   variable flagged {}
-  puts "Residual of each fiducial (flagged above [fmt $limit] mm):"
-  foreach r $residuals lm $landmarks {
+  for {set i 0} {$i < [$logic GetNumberOfPairs]} {incr i} {
     set mark ""
-    if {$r > $limit} {
+    if {[$logic IsPairSuspicious $i]} {
       set mark "   <-- FLAGGED: misplaced?"
-      lappend flagged [lsearch -exact $landmarks $lm]
+      lappend flagged $i
     }
-    puts [format "   %-14s %7.3f mm%s" [lindex $lm 0] $r $mark]
+    puts [format "   %-14s %7.3f mm %7.3f mm%s" [lindex $landmarks $i 0] [$logic GetResidual $i] \
+      [$logic GetLeaveOneOutError $i] $mark]
   }
   puts "FRE all fiducials: [fmt $fre] mm"
-  puts "TRE all fiducials: [fmt $tre] mm (target at [lindex [set ::session::target] 0] [lindex $::session::target 1] [lindex $::session::target 2], against the true pose)"
-  variable fit1 [list $fre $tre]
-  set kept [lmap i $all {expr {$i in $flagged ? [continue] : $i}}]
-  lassign [register $kept] values2 residuals2 fre2 tre2
-  puts "Registration without the flagged fiducial[expr {[llength $flagged] == 1 ? "" : "s"}] ([llength $kept] of [llength $all]):"
-  print-matrix $values2
-  puts "FRE without flagged: [fmt $fre2] mm"
-  puts "TRE without flagged: [fmt $tre2] mm"
-  variable fit2 [list $fre2 $tre2]
-  # Image to patient, for moving the phantom onto the patient.
-  vtkXDOCLinearTransformNode ::session::registrationNode
-  ::session::registrationNode SetName "Registration"
-  $::ostrel::scene AddNode ::session::registrationNode
-  set m [::session::registrationNode GetMatrixTransformToParent]
-  for {set i 0} {$i < 4} {incr i} {
-    for {set j 0} {$j < 4} {incr j} {
-      $m SetElement $i $j [lindex $values2 [expr {4 * $i + $j}]]
-    }
+  puts "TRE all fiducials: [fmt $tre] mm (target at [join $target { }], against the true pose); predicted [fmt $predicted] mm (FLE $fle mm)"
+  variable fit1 [list $fre $tre $predicted]
+  foreach i $flagged {
+    [row-check [$logic GetPairLabel $i]] invoke
+    update
   }
-  $m Invert
-  ::session::registrationNode Modified
+  lassign [figures $logic $gui] fre2 tre2 predicted2
+  set all [$logic GetNumberOfPairs]
+  puts "Registration without the flagged fiducial[expr {[llength $flagged] == 1 ? "" : "s"}] ([$logic GetNumberOfUsedPairs] of $all):"
+  print-matrix [$logic GetResultMatrix]
+  puts "FRE without flagged: [fmt $fre2] mm"
+  puts "TRE without flagged: [fmt $tre2] mm; predicted [fmt $predicted2] mm"
+  variable fit2 [list $fre2 $tre2 $predicted2]
+  # The panel wrote the fit into its new output node "Registration".
+  set node [[$gui GetOutputTransformSelector] GetSelected]
+  if {$node eq "" || [$node GetName] ne "Registration"} {
+    fail "the Registration panel wrote no output transform"
+  }
 }
 
 # --- 6. ShapeShift -------------------------------------------------------------
@@ -532,7 +542,7 @@ proc ::session::main {} {
   puts "  landmarks collected: [llength $landmarks]"
   puts "  flagged fiducials:   [join [lmap i $flagged {lindex $landmarks $i 0}] {, }]"
   puts "  FRE (all / without flagged): [fmt [lindex $fit1 0]] / [fmt [lindex $fit2 0]] mm"
-  puts "  TRE against truth (all / without flagged): [fmt [lindex $fit1 1]] / [fmt [lindex $fit2 1]] mm"
+  puts "  TRE against truth (all / without flagged): [fmt [lindex $fit1 1]] / [fmt [lindex $fit2 1]] mm (predicted [fmt [lindex $fit1 2]] / [fmt [lindex $fit2 2]] mm)"
   puts "  files written: $picture $outputFile $fiducialFile"
 }
 

@@ -2,6 +2,11 @@
 
 usage: check_session.py OSTREL SESSION OUTDIR
 
+The registration figures are computed again here with NumPy from the saved
+fiducials and the landmarks (rigid fit, TRE against the true pose, the
+predicted TRE of the closed form) and must match the printed ones within
+0.001 mm.
+
 Then runs the Python companion (session_companion.py beside the session) on the same
 folder: it must list the eight fiducials and find the moved phantom's
 centroid at the true pose's translation (the phantom is centred on 0).
@@ -14,12 +19,62 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+import numpy as np
+
 
 def fail(message, output=""):
     print("FAIL:", message)
     if output:
         print(output)
     sys.exit(1)
+
+
+def kabsch(source, target):
+    """Rigid (R, t) minimising |R source + t - target|."""
+    cs, ct = source.mean(axis=0), target.mean(axis=0)
+    u, _, vt = np.linalg.svd((source - cs).T @ (target - ct))
+    d = np.sign(np.linalg.det(vt.T @ u.T))
+    r = vt.T @ np.diag([1.0, 1.0, d]) @ u.T
+    return r, ct - r @ cs
+
+
+def predicted_tre(image, point, fle):
+    """TRE^2 = FLE^2/N (1 + 1/3 sum_k d_k^2 / f_k^2) on the image fiducials' principal axes."""
+    centred = image - image.mean(axis=0)
+    _, axes = np.linalg.eigh(centred.T @ centred / len(image))
+    r = point - image.mean(axis=0)
+    total = 0.0
+    for k in range(3):
+        v = axes[:, k]
+        f2 = np.mean(np.sum(centred ** 2, axis=1) - (centred @ v) ** 2)
+        total += (r @ r - (r @ v) ** 2) / f2
+    return math.sqrt(fle ** 2 / len(image) * (1.0 + total / 3.0))
+
+
+def expected_figures(session, out, keep):
+    """FRE, TRE against the true pose and predicted TRE of the fit of the pairs in keep."""
+    data = os.path.join(os.path.dirname(session), "data")
+    landmarks, target = [], None
+    with open(os.path.join(data, "landmarks.txt")) as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            name, *xyz = line.split()
+            if name == "target":
+                target = np.array([float(v) for v in xyz])
+            else:
+                landmarks.append([float(v) for v in xyz])
+    # The registration keeps its points in single precision.
+    image = np.array(landmarks, np.float32).astype(float)[keep]
+    with open(os.path.join(out, "probe-fiducials.txt")) as f:
+        patient = np.array([[float(v) for v in l.split()[1:]] for l in f if not l.startswith("#")])[keep]
+    with open(os.path.join(data, "true-pose.txt")) as f:
+        pose = np.array([[float(v) for v in l.split()] for l in f if not l.startswith("#")])
+    r, t = kabsch(patient, image)
+    fre = math.sqrt(np.mean(np.sum((patient @ r.T + t - image) ** 2, axis=1)))
+    true_patient = pose[:3, :3] @ target + pose[:3, 3]
+    tre = float(np.linalg.norm(r @ true_patient + t - target))
+    return fre, tre, predicted_tre(image, target, 0.433)
 
 
 def main():
@@ -44,12 +99,23 @@ def main():
     if not fre < fre_all:
         fail("leaving out the flagged fiducial did not lower the FRE", run.stdout)
 
-    flagged = re.findall(r"^\s+(\S+)\s+([0-9.]+) mm\s+<-- FLAGGED", run.stdout, re.M)
+    flagged = re.findall(r"^\s+(\S+)\s+([0-9.]+) mm\s+[0-9.]+ mm\s+<-- FLAGGED", run.stdout, re.M)
     if [f[0] for f in flagged] != ["right-temple"]:
         fail("expected exactly the 3 mm misplaced dwell (right-temple) flagged, got %r" % flagged,
              run.stdout)
     if not 1.5 < float(flagged[0][1]) < 3.5:
         fail("the misplaced fiducial's residual %s mm is implausible" % flagged[0][1], run.stdout)
+    predicted = [float(v) for v in re.findall(r"predicted ([0-9.]+) mm", run.stdout)[:2]]
+    if len(predicted) != 2:
+        fail("no predicted TRE beside the TRE against the true pose", run.stdout)
+    all_pairs = list(range(8))
+    kept = [i for i in all_pairs if i != 5]
+    for name, printed, keep in [("all fiducials", (fre_all, tre_all, predicted[0]), all_pairs),
+                                ("without flagged", (fre, tre, predicted[1]), kept)]:
+        expected = expected_figures(session, out, keep)
+        for label, p, e in zip(("FRE", "TRE", "predicted TRE"), printed, expected):
+            if abs(p - e) > 0.001:
+                fail("%s %s: printed %.3f mm, computed %.4f mm" % (label, name, p, e), run.stdout)
     if "landmarks collected: 8" not in run.stdout:
         fail("the summary does not report 8 landmarks", run.stdout)
 
