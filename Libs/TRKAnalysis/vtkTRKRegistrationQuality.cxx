@@ -143,6 +143,18 @@ void vtkTRKRegistrationQuality::ReportFailure(const char* figure, const std::str
   vtkErrorMacro(<< figure << ": " << why);
 }
 
+bool vtkTRKRegistrationQuality::IsPairIndex(const char* figure, int i, int n)
+{
+  if (i >= 0 && i < n)
+  {
+    return true;
+  }
+  std::ostringstream why;
+  why << "no pair " << i << " (the registration holds " << n << ")";
+  this->ReportFailure(figure, why.str());
+  return false;
+}
+
 bool vtkTRKRegistrationQuality::UsablePairs(
   const char* figure, std::vector<double>& targets, std::vector<double>& sources)
 {
@@ -184,11 +196,8 @@ double vtkTRKRegistrationQuality::GetResidual(int i)
     return -1.0;
   }
   const int n = static_cast<int>(targets.size() / 3);
-  if (i < 0 || i >= n)
+  if (!this->IsPairIndex("GetResidual", i, n))
   {
-    std::ostringstream why;
-    why << "no pair " << i << " (the registration holds " << n << ")";
-    this->ReportFailure("GetResidual", why.str());
     return -1.0;
   }
   return PairDistance(
@@ -221,11 +230,8 @@ double vtkTRKRegistrationQuality::GetLeaveOneOutError(int i)
     return -1.0;
   }
   const int n = static_cast<int>(targets.size() / 3);
-  if (i < 0 || i >= n)
+  if (!this->IsPairIndex("GetLeaveOneOutError", i, n))
   {
-    std::ostringstream why;
-    why << "no pair " << i << " (the registration holds " << n << ")";
-    this->ReportFailure("GetLeaveOneOutError", why.str());
     return -1.0;
   }
   std::vector<double> keptTargets, keptSources;

@@ -87,6 +87,8 @@ protected:
   std::string Diagnose(const std::vector<double>& targets, const std::vector<double>& sources);
   /** Reads and checks the pairs; reports and returns false when they are unusable. */
   bool UsablePairs(const char* figure, std::vector<double>& targets, std::vector<double>& sources);
+  /** True when @a i names one of the @a n pairs; else reports it for @a figure. */
+  bool IsPairIndex(const char* figure, int i, int n);
   /** Reports the failure of @a figure with @a why. */
   void ReportFailure(const char* figure, const std::string& why);
 

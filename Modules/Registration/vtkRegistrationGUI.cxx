@@ -53,17 +53,6 @@ std::string Millimetres(double value)
   return text;
 }
 
-template <class T>
-void ReleaseWidget(T*& widget)
-{
-  if (widget)
-  {
-    widget->SetParent(nullptr);
-    widget->Delete();
-    widget = nullptr;
-  }
-}
-
 // Reads exactly @a count numbers separated by blanks or commas.
 bool ReadNumbers(const char* text, double* out, int count)
 {
@@ -111,18 +100,18 @@ vtkRegistrationGUI::vtkRegistrationGUI() = default;
 vtkRegistrationGUI::~vtkRegistrationGUI()
 {
   this->RemoveGUIObservers();
-  ReleaseWidget(this->ImageListSelector);
-  ReleaseWidget(this->PatientListSelector);
-  ReleaseWidget(this->OutputTransformSelector);
-  ReleaseWidget(this->InverseCheck);
-  ReleaseWidget(this->TargetEntry);
-  ReleaseWidget(this->FLEEntry);
-  ReleaseWidget(this->RegisterButton);
-  ReleaseWidget(this->PairingLabel);
-  ReleaseWidget(this->FiguresLabel);
-  ReleaseWidget(this->ThresholdLabel);
-  ReleaseWidget(this->MessageLabel);
-  ReleaseWidget(this->PairTable);
+  vtkKWWidget* widgets[] = { this->ImageListSelector, this->PatientListSelector,
+    this->OutputTransformSelector, this->InverseCheck, this->TargetEntry, this->FLEEntry,
+    this->RegisterButton, this->PairingLabel, this->FiguresLabel, this->ThresholdLabel,
+    this->MessageLabel, this->PairTable };
+  for (vtkKWWidget* widget : widgets)
+  {
+    if (widget)
+    {
+      widget->SetParent(nullptr);
+      widget->Delete();
+    }
+  }
   this->SetLogic(nullptr);
 }
 

@@ -104,6 +104,15 @@ namespace eval ::pp {
         }
         return $out
     }
+    # The probe transform "Probe" and the fiducial list "Fids" of the tests.
+    proc addProbeAndList {} {
+        vtkXDOCLinearTransformNode ::probe
+        ::probe SetName Probe
+        $::ostrel::scene AddNode ::probe
+        vtkXDOCFiducialListNode ::fids
+        ::fids SetName Fids
+        $::ostrel::scene AddNode ::fids
+    }
     proc setProbe {node x y z} {
         set m [$node GetMatrixTransformToParent]
         $m SetElement 0 3 $x

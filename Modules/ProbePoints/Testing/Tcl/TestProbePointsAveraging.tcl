@@ -8,12 +8,7 @@ source [file join [file dirname [info script]] ProbePointsPanel.tcl]
 
 set gui $::pp::gui
 set scene $::ostrel::scene
-vtkXDOCLinearTransformNode probe
-probe SetName Probe
-$scene AddNode probe
-vtkXDOCFiducialListNode fids
-fids SetName Fids
-$scene AddNode fids
+::pp::addProbeAndList
 vtkMatrix4x4 pose
 
 set averagingPage [[[$gui GetUIPanel] GetPageWidget Averaging] GetWidgetName]

@@ -8,12 +8,7 @@ set gui $::pp::gui
 set logic $::pp::logic
 set scene $::ostrel::scene
 
-vtkXDOCLinearTransformNode probe
-probe SetName Probe
-$scene AddNode probe
-vtkXDOCFiducialListNode fids
-fids SetName Fids
-$scene AddNode fids
+::pp::addProbeAndList
 
 set ::guiErrors 0
 set ::logicErrors 0
