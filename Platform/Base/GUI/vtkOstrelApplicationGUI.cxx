@@ -135,6 +135,13 @@ void vtkOstrelApplicationGUI::BuildGUI()
   window->Call({ "bind", this->ViewWidgetName, "<ButtonRelease>", cb + " view ButtonRelease %b %x %y {}" });
   window->Call({ "bind", this->ViewWidgetName, "<KeyPress>", cb + " view KeyPress 0 %x %y %K" });
   window->Call({ "bind", this->ViewWidgetName, "<Enter>", "focus " + this->ViewWidgetName });
+  // View menu, between File and Modules: what it does the 3D view does on the
+  // canvas's virtual events.
+  std::string view = menubar + ".view";
+  window->Call({ "menu", view, "-tearoff", "0" });
+  window->Call({ view, "add", "command", "-label", "Reset view", "-command",
+    ListOf({ "event", "generate", this->ViewWidgetName, "<<ResetView>>" }) });
+  window->Call({ menubar, "insert", "Modules", "cascade", "-label", "View", "-menu", view });
 
   for (const Module& m : this->Modules)
   {

@@ -4,7 +4,8 @@
  *
  * BuildGUI() (application and main interpreter needed) creates the main
  * window (GetMainOstrelWindow): a "File" menu with "Exit" (runs Tcl's
- * `exit`), a "Modules" menu with one entry per module (under a cascade per
+ * `exit`), a "View" menu with "Reset view" (the virtual event <<ResetView>>
+ * on the view canvas), a "Modules" menu with one entry per module (under a cascade per
  * category), the module panel area, the view area with the interactor style
  * bound to it, and the status bar.
  *
