@@ -13,6 +13,7 @@
 #include "vtkKWTkUtilities.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkObserverManager.h"
+#include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelInteractorStyle.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
@@ -557,6 +558,10 @@ void vtkProbePointsGUI::GetNewFiducialMeasure()
     : nullptr;
   if (!node || !this->FiducialListTable)
   {
+    if (!node && this->GetApplicationGUI())
+    {
+      this->GetApplicationGUI()->SetStatusText("Get New Measure: no probe transform is selected.");
+    }
     return;
   }
   // The logic leaves the outputs alone when it has no measurement, so
