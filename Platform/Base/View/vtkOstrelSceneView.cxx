@@ -83,6 +83,10 @@ struct vtkOstrelSceneView::Internals
   std::string CommandName;
   // The camera frames the scene once, then stays where the operator puts it.
   bool Framed = false;
+  // Until the operator moves the camera, a canvas that changes size (as it
+  // does when the window first appears) is framed again for its new shape.
+  bool Moved = false;
+  int FramedSize[2] = { 0, 0 };
   Drag Mode = Drag::None;
   int LastX = 0;
   int LastY = 0;
@@ -90,7 +94,7 @@ struct vtkOstrelSceneView::Internals
   int Width = 16;
   int Height = 16;
 
-  void FrameAll();
+  void FrameAll(double aspect);
 };
 
 namespace
@@ -142,14 +146,49 @@ bool CellsFitPoints(vtkPolyData* pd)
 }
 }
 
-void vtkOstrelSceneView::Internals::FrameAll()
+void vtkOstrelSceneView::Internals::FrameAll(double aspect)
 {
   vtkCamera* camera = this->Renderer->GetActiveCamera();
-  camera->SetPosition(0, -1, 0.35);
+  camera->SetViewAngle(30);
   camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, -1, 0.35);
   camera->SetViewUp(0, 0, 1);
-  this->Renderer->ResetCamera();
-  camera->Zoom(1.3);
+  camera->OrthogonalizeViewUp();
+  double bounds[6];
+  this->Renderer->ComputeVisiblePropBounds(bounds);
+  if (!vtkMath::AreBoundsInitialized(bounds))
+  {
+    this->Renderer->ResetCamera();
+    return;
+  }
+  // The nearest camera on the default line of sight that sees every corner
+  // of the bounds in both directions of the canvas (a bounding sphere, as
+  // ResetCamera uses, leaves long or flat scenes small, and it ignores the
+  // canvas's width).
+  double direction[3], up[3], right[3];
+  camera->GetDirectionOfProjection(direction);
+  camera->GetViewUp(up);
+  vtkMath::Cross(direction, up, right);
+  vtkMath::Normalize(right);
+  const double centre[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+    (bounds[4] + bounds[5]) / 2 };
+  const double tanY = 0.95 * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2);
+  const double tanX = tanY * aspect;
+  double distance = 1e-3;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    double v[3];
+    for (int i = 0; i < 3; ++i)
+    {
+      v[i] = bounds[2 * i + ((corner >> i) & 1)] - centre[i];
+    }
+    const double depth = vtkMath::Dot(v, direction);
+    distance = std::max(distance, std::abs(vtkMath::Dot(v, right)) / tanX - depth);
+    distance = std::max(distance, std::abs(vtkMath::Dot(v, up)) / tanY - depth);
+  }
+  camera->SetFocalPoint(centre[0], centre[1], centre[2]);
+  camera->SetPosition(centre[0] - distance * direction[0], centre[1] - distance * direction[1],
+    centre[2] - distance * direction[2]);
 }
 
 vtkOstrelSceneView::vtkOstrelSceneView()
@@ -399,6 +438,7 @@ void vtkOstrelSceneView::Rotate(double dx, double dy)
   camera->Azimuth(-20.0 / impl.Width * dx * MotionFactor);
   camera->Elevation(20.0 / impl.Height * dy * MotionFactor);
   camera->OrthogonalizeViewUp();
+  impl.Moved = true;
   this->RequestRender();
 }
 
@@ -427,6 +467,7 @@ void vtkOstrelSceneView::Pan(double dx, double dy)
   }
   camera->SetFocalPoint(focal);
   camera->SetPosition(position);
+  impl.Moved = true;
   this->RequestRender();
 }
 
@@ -437,6 +478,7 @@ void vtkOstrelSceneView::Zoom(double factor)
     return;
   }
   this->Impl->Renderer->GetActiveCamera()->Dolly(factor);
+  this->Impl->Moved = true;
   this->RequestRender();
 }
 
@@ -544,12 +586,6 @@ void vtkOstrelSceneView::Render()
       ++drawn;
     }
   }
-  if (drawn > 0 && !impl.Framed)
-  {
-    impl.FrameAll();
-    impl.Framed = true;
-  }
-  impl.Renderer->ResetCameraClippingRange();
   this->NumberOfDrawnObjects = drawn;
   ++this->NumberOfRenders;
   impl.Width = width;
@@ -557,6 +593,17 @@ void vtkOstrelSceneView::Render()
   vtkRenderWindow* window = SharedWindow();
   window->AddRenderer(impl.Renderer);
   window->SetSize(width, height);
+  // Framing needs the window's aspect, so it waits for the renderer to be in it.
+  const bool resized = width != impl.FramedSize[0] || height != impl.FramedSize[1];
+  if (drawn > 0 && (!impl.Framed || (!impl.Moved && resized)))
+  {
+    impl.FrameAll(static_cast<double>(width) / height);
+    impl.Framed = true;
+    impl.Moved = false;
+    impl.FramedSize[0] = width;
+    impl.FramedSize[1] = height;
+  }
+  impl.Renderer->ResetCameraClippingRange();
   window->Render();
   vtkNew<vtkUnsignedCharArray> pixels;
   window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
