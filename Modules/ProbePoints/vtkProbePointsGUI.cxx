@@ -560,7 +560,7 @@ void vtkProbePointsGUI::GetNewFiducialMeasure()
   {
     if (!node && this->GetApplicationGUI())
     {
-      this->GetApplicationGUI()->SetStatusText("Get New Measure: no probe transform is selected.");
+      this->GetApplicationGUI()->SetErrorText("Get New Measure: no probe transform is selected.");
     }
     return;
   }

@@ -45,7 +45,7 @@ void vtkOstrelOutputWindow::DisplayErrorText(const char* text)
     if (!message.empty())
     {
       this->InStatus = true;
-      this->ApplicationGUI->SetStatusText(("Error: " + message).c_str());
+      this->ApplicationGUI->SetErrorText(("Error: " + message).c_str());
       this->InStatus = false;
     }
   }

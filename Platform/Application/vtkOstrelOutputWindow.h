@@ -8,7 +8,8 @@
  * line breaks); Install() also silences VTK's logger on standard error so
  * that each report appears once. Once the host has its main window
  * (SetApplicationGUI), the message of each error block (the text after
- * "<class> (<address>): ") becomes the status text as well, so that what a
+ * "<class> (<address>): ") is shown in the status bar's error field as well
+ * (the status text stays as it is), so that what a
  * panel reports is seen by the operator and not only on a terminal.
  */
 #ifndef vtkOstrelOutputWindow_h

@@ -29,7 +29,14 @@ void vtkKWWindow::CreateWidget()
   std::string status = this->PartName("status");
   this->Call({ "ttk::label", status, "-text", this->StatusText, "-anchor", "w", "-relief", "sunken",
     "-padding", "4 1" });
-  this->Call({ "pack", status, "-side", "bottom", "-fill", "x" });
+  std::string bar = this->PartName("statusbar");
+  std::string error = this->PartName("error");
+  this->Call({ "ttk::frame", bar });
+  this->Call({ "ttk::label", error, "-text", this->ErrorText, "-anchor", "e", "-relief", "sunken",
+    "-padding", "4 1", "-foreground", "#b00000" });
+  this->Call({ "pack", bar, "-side", "bottom", "-fill", "x" });
+  this->Call({ "pack", error, "-in", bar, "-side", "right" });
+  this->Call({ "pack", status, "-in", bar, "-side", "left", "-fill", "x", "-expand", "1" });
   this->MainPanelFrame->Create();
   this->ViewFrame->Create();
   this->Call({ "pack", this->MainPanelFrame->GetWidgetName(), "-side", "left", "-fill", "y",
@@ -73,9 +80,25 @@ void vtkKWWindow::SetStatusText(const char* text)
   this->Modified();
 }
 
+void vtkKWWindow::SetErrorText(const char* text)
+{
+  std::string value = text ? text : "";
+  if (value == this->ErrorText)
+  {
+    return;
+  }
+  this->ErrorText = value;
+  if (this->IsCreated())
+  {
+    this->Call({ this->PartName("error"), "configure", "-text", value });
+  }
+  this->Modified();
+}
+
 void vtkKWWindow::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "Title: " << this->Title << "\n";
   os << indent << "StatusText: " << this->StatusText << "\n";
+  os << indent << "ErrorText: " << this->ErrorText << "\n";
 }

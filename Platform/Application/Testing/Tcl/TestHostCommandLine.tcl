@@ -62,14 +62,16 @@ test module-2 {the event loop starts on the first module; -c, which ends at once
   list $s1 $o1 $s2 $o2
 } -result {0 {shown: Test Module} 0 {shown: }}
 
-test status-1 {a VTK error shows its message in the status bar and its block on stderr} -body {
+test status-1 {a VTK error shows its message in the status bar's error field and its block on stderr} -body {
   lassign [run --no-default-modules -c {
     vtkTransformPolyDataFilter f
     f Update
     puts [::ostrel::status]
+    puts [$::ostrel::mainwindow GetErrorText]
   }] status out err
-  list $status [regexp {^Error: Input port 0 of algorithm vtkTransformPolyDataFilter\(0x[0-9a-f]+\) has 0 connections but is not optional\.$} $out] \
+  set out [split $out \n]
+  list $status [lindex $out 0] [regexp {^Error: Input port 0 of algorithm vtkTransformPolyDataFilter\(0x[0-9a-f]+\) has 0 connections but is not optional\.$} [lindex $out 1]] \
     [regexp {^ERROR: In [^\n]+, line [0-9]+\nvtkCompositeDataPipeline \(0x[0-9a-f]+\): Input port 0} $err]
-} -result {0 1 1}
+} -result {0 {0 modules loaded.} 1 1}
 
 cleanupTests
