@@ -26,12 +26,13 @@ void vtkKWWindow::CreateWidget()
   this->Call({ "wm", "title", this->WidgetName, this->Title });
   this->Call({ "menu", this->GetMenuBarName(), "-tearoff", "0" });
   this->Call({ this->WidgetName, "configure", "-menu", this->GetMenuBarName() });
+  // The bar is made first: the labels packed into it must lie above it.
+  std::string bar = this->PartName("statusbar");
+  this->Call({ "ttk::frame", bar });
   std::string status = this->PartName("status");
   this->Call({ "ttk::label", status, "-text", this->StatusText, "-anchor", "w", "-relief", "sunken",
     "-padding", "4 1" });
-  std::string bar = this->PartName("statusbar");
   std::string error = this->PartName("error");
-  this->Call({ "ttk::frame", bar });
   this->Call({ "ttk::label", error, "-text", this->ErrorText, "-anchor", "e", "-relief", "sunken",
     "-padding", "4 1", "-foreground", "#b00000" });
   this->Call({ "pack", bar, "-side", "bottom", "-fill", "x" });
@@ -90,7 +91,19 @@ void vtkKWWindow::SetErrorText(const char* text)
   this->ErrorText = value;
   if (this->IsCreated())
   {
-    this->Call({ this->PartName("error"), "configure", "-text", value });
+    // The label asks for the width of its text: a long report would widen the window.
+    const size_t shown = 90;
+    std::string label = value;
+    if (label.size() > shown)
+    {
+      size_t cut = shown - 3;
+      while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
+      {
+        --cut; // not inside a UTF-8 sequence
+      }
+      label = label.substr(0, cut) + "...";
+    }
+    this->Call({ this->PartName("error"), "configure", "-text", label });
   }
   this->Modified();
 }

@@ -31,7 +31,10 @@ public:
   virtual void SetStatusText(const char* text);
   const char* GetStatusText() { return this->StatusText.c_str(); }
 
-  /** The status bar's error field (copied); null or "" empties it. */
+  /**
+   * The status bar's error field (copied); null or "" empties it. The field
+   * shows at most 90 characters; GetErrorText gives the whole text.
+   */
   virtual void SetErrorText(const char* text);
   const char* GetErrorText() { return this->ErrorText.c_str(); }
 
