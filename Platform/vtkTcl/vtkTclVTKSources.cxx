@@ -17,8 +17,50 @@
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+bool vtkTclCellsAreValid(vtkPolyData* pd)
+{
+  if (!pd)
+  {
+    return true;
+  }
+  const vtkIdType points = pd->GetNumberOfPoints();
+  // The fewest points a cell of each kind has, as vtkPolyData's cell map expects.
+  const struct
+  {
+    vtkCellArray* Cells;
+    vtkIdType MinSize;
+  } kinds[4] = { { pd->GetVerts(), 1 }, { pd->GetLines(), 2 }, { pd->GetPolys(), 3 },
+    { pd->GetStrips(), 3 } };
+  for (const auto& kind : kinds)
+  {
+    vtkCellArray* cells = kind.Cells;
+    if (!cells || cells->GetNumberOfCells() == 0)
+    {
+      continue;
+    }
+    if (cells->GetNumberOfConnectivityIds() > 0)
+    {
+      double range[2];
+      cells->GetConnectivityArray()->GetRange(range);
+      if (range[0] < 0 || range[1] >= static_cast<double>(points))
+      {
+        return false;
+      }
+    }
+    for (vtkIdType i = 0; i < cells->GetNumberOfCells(); ++i)
+    {
+      if (cells->GetCellSize(i) < kind.MinSize)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 namespace
 {
@@ -55,7 +97,7 @@ using R = vtkTclResult;
 
 // VTK clamps resolutions itself; a script that asks for millions of facets
 // gets an error instead of an hour-long Update.
-constexpr int MaxResolution = 4096;
+constexpr int MaxResolution = 1024;
 vtkTclResult ResolutionError(int r)
 {
   return R::Error("resolution " + std::to_string(r) + " out of range 0.." + std::to_string(MaxResolution));
@@ -95,7 +137,7 @@ vtkTclClassBinding CellArrayBinding()
           ids.push_back(static_cast<vtkIdType>(id));
         }
         Tcl_DecrRefCount(list);
-        if (!ok)
+        if (!ok || ids.empty())
         {
           return R::Error(std::string("not a list of point ids: \"") + c.String(0) + "\"");
         }
@@ -126,11 +168,55 @@ bool PortInRange(int port, int count)
   return port >= 0 && port < count;
 }
 
+// The surfaces a script handed to @a algorithm or to anything upstream of it
+// (SetInputData, AddInputData): the first with cells VTK's filters cannot read.
+vtkPolyData* FirstUnfitInput(vtkAlgorithm* algorithm, std::set<vtkAlgorithm*>& seen)
+{
+  if (!seen.insert(algorithm).second)
+  {
+    return nullptr;
+  }
+  for (int port = 0; port < algorithm->GetNumberOfInputPorts(); ++port)
+  {
+    for (int i = 0; i < algorithm->GetNumberOfInputConnections(port); ++i)
+    {
+      vtkAlgorithm* producer = algorithm->GetInputAlgorithm(port, i);
+      if (!producer)
+      {
+        continue;
+      }
+      if (producer->IsA("vtkTrivialProducer"))
+      {
+        vtkPolyData* pd = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
+        if (pd && !vtkTclCellsAreValid(pd))
+        {
+          return pd;
+        }
+      }
+      else if (vtkPolyData* pd = FirstUnfitInput(producer, seen))
+      {
+        return pd;
+      }
+    }
+  }
+  return nullptr;
+}
+
 vtkTclClassBinding AlgorithmBinding()
 {
   using T = vtkAlgorithm;
   return vtkTclBind<T>("vtkAlgorithm", "vtkObject", vtkObjectCppCommand, {
-    { "Update", {}, "void Update ();", [](vtkTclCall& c) { c.This<T>()->Update(); return R::None(); } },
+    { "Update", {}, "void Update ();",
+      [](vtkTclCall& c) {
+        // VTK's filters trust a surface's point ids; a script's may be wrong.
+        std::set<vtkAlgorithm*> seen;
+        if (FirstUnfitInput(c.This<T>(), seen))
+        {
+          return R::Error("an input surface has cells with missing points or too few points for their kind");
+        }
+        c.This<T>()->Update();
+        return R::None();
+      } },
     { "GetOutputPort", {}, "vtkAlgorithmOutput *GetOutputPort ();",
       [](vtkTclCall& c) {
         if (c.This<T>()->GetNumberOfOutputPorts() < 1)

@@ -16,6 +16,17 @@ VTK_TCL_DECLARE_CLASS_COMMANDS(vtkAlgorithmOutput);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkAlgorithm);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkPolyDataAlgorithm);
 
+class vtkPolyData;
+
+/**
+ * 1 when every cell of @a pd names points @a pd has and has as many points
+ * as its kind needs (a vertex 1, a line 2, a polygon or strip 3); null is
+ * valid. Scripts build cells from ids of their own, and VTK's filters and
+ * mappers read such cells without checking: whatever reads a script's
+ * surface asks this first.
+ */
+bool vtkTclCellsAreValid(vtkPolyData* pd);
+
 /** Registers every class of this file with @a interp. */
 void vtkTclRegisterVTKSources(Tcl_Interp* interp);
 

@@ -2,6 +2,7 @@
 
 #include "vtkKWApplication.h"
 #include "vtkTclClassBinding.h"
+#include "vtkTclVTKSources.h"
 #include "vtkXDOCDisplayNode.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCModelNode.h"
@@ -12,7 +13,6 @@
 #include <vtkActor.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
-#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkGlyph3D.h>
 #include <vtkMatrix4x4.h>
@@ -123,27 +123,6 @@ const char* const Bindings[][2] = {
   { "<<ResetView>>", "reset" },
   { "<Configure>", "render" },
 };
-
-// Cells that name points a surface lacks would be read past its points.
-bool CellsFitPoints(vtkPolyData* pd)
-{
-  const vtkIdType points = pd->GetNumberOfPoints();
-  vtkCellArray* arrays[4] = { pd->GetVerts(), pd->GetLines(), pd->GetPolys(), pd->GetStrips() };
-  for (vtkCellArray* cells : arrays)
-  {
-    if (!cells || cells->GetNumberOfConnectivityIds() == 0)
-    {
-      continue;
-    }
-    double range[2];
-    cells->GetConnectivityArray()->GetRange(range);
-    if (range[0] < 0 || range[1] >= static_cast<double>(points))
-    {
-      return false;
-    }
-  }
-  return true;
-}
 }
 
 void vtkOstrelSceneView::Internals::FrameAll(double aspect)
@@ -530,7 +509,7 @@ void vtkOstrelSceneView::Render()
       auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCModelNode"));
       vtkXDOCDisplayNode* display = model ? model->GetNthDisplayNode(0) : nullptr;
       if (!display || !display->GetVisibility() || !model->GetPolyData() ||
-        !CellsFitPoints(model->GetPolyData()))
+        !vtkTclCellsAreValid(model->GetPolyData()))
       {
         continue;
       }

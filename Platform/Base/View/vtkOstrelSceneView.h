@@ -7,8 +7,8 @@
  * by the display node's attribute "ViewOpacity", 1 when absent), placed by
  * their parent transform (to world); models without a display node, or whose
  * display node has Visibility 0, are not drawn. Fiducials are small spheres, one colour per
- * list; points whose visibility is 0 are not drawn. Models whose cells name
- * points the surface does not have are skipped. The view re-renders when
+ * list; points whose visibility is 0 are not drawn. Models whose cells VTK
+ * cannot draw (vtkTclCellsAreValid) are skipped. The view re-renders when
  * nodes are added, removed or modified: requests are coalesced into one
  * render when Tcl is next idle, however many changes one script step makes.
  *

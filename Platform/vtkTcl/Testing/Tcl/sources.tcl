@@ -112,12 +112,62 @@ test errors-1 {bad words are Tcl errors, not broken surfaces} -setup {
 } -result [join {
   {1 {not a list of point ids: "0 x 2"}}
   {1 {not a list of point ids: "0 -1 2"}}
-  {1 {resolution 100000 out of range 0..4096}}
+  {1 {resolution 100000 out of range 0..1024}}
   {1 {output port 3 out of range}}
   {1 {the algorithm has no input port}}
   {1 {object "p" is a vtkPoints, not a vtkAlgorithmOutput}}
   0 8
 } \n]
+
+test errors-3 {a filter refuses a script's surface whose cells name missing points, however far upstream} -setup {
+  vtkPoints two
+  two InsertNextPoint 0 0 0
+  two InsertNextPoint 1 0 0
+  vtkCellArray tri
+  tri InsertNextCell {0 1 2}
+  vtkPolyData bad
+  bad SetPoints two
+  bad SetPolys tri
+  vtkTriangleFilter direct
+  vtkTransform t
+  vtkTransformPolyDataFilter moved
+  vtkPolyDataNormals shaded
+} -body {
+  direct SetInputData bad
+  moved SetInputData bad
+  moved SetTransform t
+  shaded SetInputConnection [moved GetOutputPort]
+  set r [list [catch {direct Update} m1] $m1 [catch {shaded Update} m2] $m2]
+  # Once the points exist, the same pipeline runs.
+  two InsertNextPoint 0 1 0
+  shaded Update
+  lappend r [[shaded GetOutput] GetNumberOfCells] [catch {tri InsertNextCell {}}]
+} -cleanup {
+  foreach o {two tri bad direct t moved shaded} { $o Delete }
+} -result {1 {an input surface has cells with missing points or too few points for their kind} 1 {an input surface has cells with missing points or too few points for their kind} 1 1}
+
+test errors-4 {cells too short for their kind are refused, as VTK's cell map would} -setup {
+  vtkPoints p
+  foreach q {{0 0 0} {1 0 0} {0 1 0}} { p InsertNextPoint {*}$q }
+  vtkPolyDataNormals n
+} -body {
+  set r {}
+  foreach {kind ids} {Polys {0 1} Lines {0} Polys {0 1 2} Lines {0 1} Verts {2}} {
+    vtkCellArray c
+    c InsertNextCell $ids
+    vtkPolyData pd
+    pd SetPoints p
+    pd Set$kind c
+    n SetInputData pd
+    lappend r $kind [catch {n Update}]
+    pd Delete
+    c Delete
+  }
+  set r
+} -cleanup {
+  p Delete
+  n Delete
+} -result {Polys 1 Lines 1 Polys 0 Lines 0 Verts 0}
 
 test lifetime-1 {an output port and an output go with their algorithm} -body {
   vtkConeSource cone
