@@ -87,6 +87,7 @@ def write_phantom(path, n_polar=36, n_azimuth=48):
     writer.SetFileName(path)
     writer.SetInputData(surface)
     writer.SetDataModeToAscii()
+    writer.SetCompressorTypeToNone()
     if not writer.Write():
         raise SystemExit("cannot write %s" % path)
 
