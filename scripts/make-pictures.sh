@@ -7,7 +7,7 @@
 # Without --quick the pictures go to OUTDIR (docs/ for `make pictures`).
 # With --quick (the suite) they go to OUTDIR too, which should be a scratch
 # folder, and each is checked: a PNG, at least 400x300 pixels, more than a
-# few colours. Runs under a virtual display when there is none.
+# few colours. Runs under a virtual display of its own.
 set -euo pipefail
 quick=0
 if [ "${1:-}" = "--quick" ]; then
@@ -23,8 +23,12 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 ostrel="$build/bin/ostrel"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" $([ $quick = 1 ] && echo --quick) "$build" "$out"
+# A display of their own: on a shared one (a desktop, or the suite's, where
+# other tests open windows at the same place) the pictures would show
+# whatever lies on top of the window.
+if [ -z "${OSTREL_PICTURES_DISPLAY:-}" ]; then
+  OSTREL_PICTURES_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$0" $([ $quick = 1 ] && echo --quick) "$build" "$out"
 fi
 cd "$root"
 scratch=$(mktemp -d)

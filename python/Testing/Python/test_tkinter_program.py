@@ -72,8 +72,10 @@ class TkinterProgramTest(unittest.TestCase):
         status.trace_add('write', lambda *args: written.append(status.get()))
 
         steps = []
-        # OSTREL_PICTURE names the file when scripts/make-pictures.sh makes the README's picture.
-        screenshot = os.environ.get('OSTREL_PICTURE') or os.path.join(
+        # OSTREL_PICTURE names the file when scripts/make-pictures.sh makes
+        # the README's picture (on a display of its own: the main window alone).
+        picture = os.environ.get('OSTREL_PICTURE')
+        screenshot = picture or os.path.join(
             os.environ.get('OSTREL_BUILD_DIR', '.'), 'screenshots', 'tkinter-in-host.png')
 
         def press():
@@ -99,8 +101,7 @@ class TkinterProgramTest(unittest.TestCase):
             steps.append('shoot')
             root.update()
             os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
-            if root.tk.call('info', 'commands', '::ostrel::screenshot'):
-                # The host's main window alone, as the README's other pictures.
+            if picture and root.tk.call('info', 'commands', '::ostrel::screenshot'):
                 root.tk.call('::ostrel::screenshot', screenshot)
             else:
                 subprocess.run(['import', '-window', 'root', screenshot], check=True, timeout=60)

@@ -10,12 +10,3 @@ skull SetName Skull
 $::ostrel::scene AddNode skull
 [$gui GetSelector] SetSelected skull
 update
-# This script is over before the X server has drawn a new window: wait
-# until the window is on screen and has had its first redraw.
-set top [$::ostrel::mainwindow GetWidgetName]
-for {set i 0} {$i < 300 && ![winfo viewable $top]} {incr i} {
-  after 10
-  update
-}
-after 100
-update
