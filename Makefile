@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 600
 # Tk needs a display; use a virtual one when there is none.
 XRUN := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps configure build test demo bench asan test-asan fuzz clean
+.PHONY: all deps configure build test demo bench pictures asan test-asan fuzz clean
 
 all: build
 
@@ -36,6 +36,10 @@ demo: build
 
 bench: build
 	@$(XRUN) bash bench/run-all.sh $(BUILD)
+
+# Every picture of the README, made again from the current code.
+pictures: build
+	@bash scripts/make-pictures.sh $(BUILD) docs
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

@@ -527,6 +527,8 @@ proc ::session::main {} {
   variable picture [file join $out session.png]
   variable fit2
   ::ostrel::enter ProbePoints
+  # The view framed the first thing drawn; frame the whole session for the picture.
+  $::ostrel::view ResetView
   ::ostrel::status "Session complete: FRE [fmt [lindex $fit2 0]] mm, TRE [fmt [lindex $fit2 1]] mm"
   update
   after 200

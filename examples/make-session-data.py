@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the data of the guided session into examples/data/.
 
-- phantom.vtp: an image-space head phantom (an ellipsoid surface, triangles).
+- phantom.vtp: an image-space head phantom (an ellipsoid surface, triangles),
+  built and written by VTK (Debian's python3-vtk9).
 - landmarks.txt: the phantom's landmarks in image space (name x y z).
 - true-pose.txt: the rigid image-to-patient pose the tracker sees (4x4, rows).
   The session never uses it to register; it only scores the result.
@@ -10,12 +11,21 @@
   column 2 transverse direction) in patient space, with seeded noise. The
   probe dwells on each landmark in turn; one dwell is deliberately 3 mm off.
 
-Run it again to regenerate the same files (the noise is seeded).
+Run it again to regenerate the same files (the noise is seeded):
+
+    examples/make-session-data.py        (or /usr/bin/python3 examples/make-session-data.py)
 """
 import math
 import os
 
 import numpy as np
+# Debian's python3-vtk9, for /usr/bin/python3.
+from vtkmodules.vtkCommonDataModel import vtkPolyData
+from vtkmodules.vtkCommonExecutionModel import vtkAlgorithm
+from vtkmodules.vtkCommonTransforms import vtkTransform
+from vtkmodules.vtkFiltersGeneral import vtkTransformPolyDataFilter
+from vtkmodules.vtkFiltersSources import vtkSphereSource
+from vtkmodules.vtkIOXML import vtkXMLPolyDataWriter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
@@ -56,38 +66,30 @@ def true_pose():
 
 
 def write_phantom(path, n_polar=36, n_azimuth=48):
-    points = [RADII * np.array([0, 0, 1.0])]
-    for i in range(1, n_polar):
-        for j in range(n_azimuth):
-            points.append(surface_point(180.0 * i / n_polar, 360.0 * j / n_azimuth))
-    points.append(RADII * np.array([0, 0, -1.0]))
-    south = len(points) - 1
-    tris = []
-    for j in range(n_azimuth):
-        tris.append((0, 1 + j, 1 + (j + 1) % n_azimuth))
-    for i in range(n_polar - 2):
-        a, b = 1 + i * n_azimuth, 1 + (i + 1) * n_azimuth
-        for j in range(n_azimuth):
-            j2 = (j + 1) % n_azimuth
-            tris.append((a + j, b + j, b + j2))
-            tris.append((a + j, b + j2, a + j2))
-    last = 1 + (n_polar - 2) * n_azimuth
-    for j in range(n_azimuth):
-        tris.append((last + j, south, last + (j + 1) % n_azimuth))
-    with open(path, "w") as f:
-        f.write('<?xml version="1.0"?>\n<VTKFile type="PolyData" version="0.1" byte_order="LittleEndian">\n')
-        f.write('  <PolyData>\n    <Piece NumberOfPoints="%d" NumberOfPolys="%d">\n' % (len(points), len(tris)))
-        f.write('      <Points>\n        <DataArray type="Float32" NumberOfComponents="3" format="ascii">\n')
-        for p in points:
-            f.write("          %.4f %.4f %.4f\n" % tuple(p))
-        f.write('        </DataArray>\n      </Points>\n      <Polys>\n')
-        f.write('        <DataArray type="Int64" Name="connectivity" format="ascii">\n')
-        for t in tris:
-            f.write("          %d %d %d\n" % t)
-        f.write('        </DataArray>\n        <DataArray type="Int64" Name="offsets" format="ascii">\n')
-        for k in range(len(tris)):
-            f.write("          %d\n" % (3 * (k + 1)))
-        f.write('        </DataArray>\n      </Polys>\n    </Piece>\n  </PolyData>\n</VTKFile>\n')
+    """The ellipsoid as VTK builds it: a unit sphere (rings every 180/n_polar
+    degrees, n_azimuth points a ring, triangles) scaled to the radii."""
+    sphere = vtkSphereSource()
+    sphere.SetRadius(1.0)
+    sphere.SetThetaResolution(n_azimuth)
+    sphere.SetPhiResolution(n_polar + 1)
+    scale = vtkTransform()
+    scale.Scale(*RADII)
+    ellipsoid = vtkTransformPolyDataFilter()
+    ellipsoid.SetInputConnection(sphere.GetOutputPort())
+    ellipsoid.SetTransform(scale)
+    # Points and cells only: the session draws and moves the surface, nothing more.
+    ellipsoid.SetOutputPointsPrecision(vtkAlgorithm.SINGLE_PRECISION)
+    ellipsoid.Update()
+    surface = vtkPolyData()
+    surface.SetPoints(ellipsoid.GetOutput().GetPoints())
+    surface.SetPolys(ellipsoid.GetOutput().GetPolys())
+    writer = vtkXMLPolyDataWriter()
+    writer.SetFileName(path)
+    writer.SetInputData(surface)
+    writer.SetDataModeToAscii()
+    writer.SetCompressorTypeToNone()
+    if not writer.Write():
+        raise SystemExit("cannot write %s" % path)
 
 
 def locator_matrix(tip, direction, transverse):

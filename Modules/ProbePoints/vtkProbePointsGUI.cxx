@@ -17,6 +17,7 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkXDOCLinearTransformNode.h"
 #include "vtkObserverManager.h"
+#include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelInteractorStyle.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
@@ -572,6 +573,10 @@ void vtkProbePointsGUI::GetNewFiducialMeasure()
     : nullptr;
   if (!node || !this->FiducialListTable)
   {
+    if (!node && this->GetApplicationGUI())
+    {
+      this->GetApplicationGUI()->SetErrorText("Get New Measure: no probe transform is selected.");
+    }
     return;
   }
   const int samples = this->GetSamplesPerMeasure();

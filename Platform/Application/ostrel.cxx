@@ -8,11 +8,15 @@
 #endif
 
 #include <tcl.h>
+#include <vtkVersion.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +33,7 @@ const char* Usage =
   "                    event loop until `exit` or the main window is closed\n"
   "  -c code           evaluates the Tcl code, then ends\n"
   "  --python ...      runs Python with the words that follow, then ends with its status\n"
-  "  (nothing)         runs the event loop\n"
+  "  (nothing)         shows the first module (or --module's) and runs the event loop\n"
   "\n"
   "options:\n"
   "  --modules PATH        also load the plug-ins of folder PATH (or the plug-in\n"
@@ -39,7 +43,15 @@ const char* Usage =
   "                        the main window to FILE and end\n"
   "  --test                run a tcltest script: end after it, with status 1 when\n"
   "                        a test failed\n"
-  "  --help                print this text\n"
+  "  --module NAME         show module NAME before the script runs (else the\n"
+  "                        event loop starts on the first module loaded)\n"
+  "  --version             print the version and end\n"
+  "  --help, -h            print this text\n"
+  "\n"
+  "Python options (right after --python):\n"
+  "  --private-tcl         give tkinter private Tcl interpreters instead of the\n"
+  "                        host's (for programs that make and destroy many Tk roots)\n"
+  "  -m module, -c code    as for python3\n"
   "\n"
   "Plug-ins are loaded from the --modules paths, then the folders listed in\n"
   "OSTREL_MODULE_PATH (separated by ':'), then <build>/lib/Modules.\n"
@@ -52,6 +64,20 @@ std::string LibDirOf(const char*)
   std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(".");
   std::string dir = exe.substr(0, exe.find_last_of('/'));
   return dir + "/../lib";
+}
+
+// Why @a file cannot be read as a script ("" when it can).
+std::string Unreadable(const std::string& file)
+{
+  int fd = open(file.c_str(), O_RDONLY);
+  if (fd < 0)
+  {
+    return std::strerror(errno);
+  }
+  struct stat st;
+  int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  close(fd);
+  return error ? std::strerror(error) : std::string();
 }
 
 int Fail(const char* message)
@@ -67,6 +93,7 @@ int main(int argc, char** argv)
   bool defaultModules = true;
   bool test = false;
   std::string screenshot;
+  std::string startModule;
   std::string script;
   std::string code;
   bool haveCode = false;
@@ -83,20 +110,20 @@ int main(int argc, char** argv)
       std::fputs(Usage, stdout);
       return 0;
     }
-    else if (a == "--modules" || a == "--screenshot")
+    else if (a == "--version")
+    {
+      std::printf("ostrel %s (VTK %s, Tcl/Tk %s)\n", OSTREL_VERSION, vtkVersion::GetVTKVersion(), TCL_PATCH_LEVEL);
+      return 0;
+    }
+    else if (a == "--modules" || a == "--screenshot" || a == "--module")
     {
       if (i + 1 >= argc)
       {
         return Fail((a + " needs a value").c_str());
       }
-      if (a == "--modules")
-      {
-        moduleDirs.emplace_back(argv[++i]);
-      }
-      else
-      {
-        screenshot = argv[++i];
-      }
+      std::string& value = a == "--screenshot" ? screenshot : a == "--module" ? startModule
+                                                                           : moduleDirs.emplace_back();
+      value = argv[++i];
     }
     else if (a == "--no-default-modules")
     {
@@ -132,6 +159,15 @@ int main(int argc, char** argv)
       script = a;
       ++i;
       break;
+    }
+  }
+  if (!script.empty())
+  {
+    std::string why = Unreadable(script);
+    if (!why.empty())
+    {
+      std::fprintf(stderr, "ostrel: cannot read script %s: %s\n", script.c_str(), why.c_str());
+      return 1;
     }
   }
   for (; i < argc; ++i)
@@ -174,7 +210,7 @@ int main(int argc, char** argv)
   vtkOstrelOutputWindow::Install();
   vtkOstrelHost* host = vtkOstrelHost::New();
   int status = 0;
-  if (!host->Initialize(argv[0], moduleDirs))
+  if (!host->Initialize(argv[0], moduleDirs) || (!startModule.empty() && !host->EnterModule(startModule)))
   {
     status = 1;
   }
@@ -235,6 +271,7 @@ int main(int argc, char** argv)
     }
     else if (!haveCode)
     {
+      host->EnterFirstModuleIfNone();
       host->RunEventLoop();
       status = host->GetExitRequested() ? host->GetExitCode() : 0;
     }

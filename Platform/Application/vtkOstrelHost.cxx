@@ -11,6 +11,7 @@
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
+#include "vtkOstrelOutputWindow.h"
 #include "vtkTclUtil.h"
 #include "vtkXDOCScene.h"
 
@@ -158,6 +159,10 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   {
     std::fprintf(stderr, "ostrel: cannot create the main window\n");
     return 0;
+  }
+  if (auto* output = vtkOstrelOutputWindow::SafeDownCast(vtkOutputWindow::GetInstance()))
+  {
+    output->SetApplicationGUI(this->ApplicationGUI);
   }
   // The 3D view of the scene, in the main window's view area.
   Ostrelsceneview_Init(this->Interp);
@@ -467,6 +472,32 @@ int vtkOstrelHost::TestExitCode()
   return (failures && std::atoi(failures) == 0) ? 0 : 1;
 }
 
+int vtkOstrelHost::EnterModule(const std::string& name)
+{
+  Module* m = this->FindModule(name.c_str());
+  if (!m)
+  {
+    std::string names;
+    for (const Module& loaded : this->Modules)
+    {
+      names += (names.empty() ? "" : ", ") + loaded.Description.Name;
+    }
+    std::fprintf(stderr, "ostrel: no module named \"%s\" (loaded: %s)\n", name.c_str(),
+      names.empty() ? "none" : names.c_str());
+    return 0;
+  }
+  this->ApplicationGUI->SelectModule(m->Description.GUIName.c_str());
+  return 1;
+}
+
+void vtkOstrelHost::EnterFirstModuleIfNone()
+{
+  if (this->ApplicationGUI && !this->ApplicationGUI->GetSelectedModule() && !this->Modules.empty())
+  {
+    this->ApplicationGUI->SelectModule(this->Modules.front().Description.GUIName.c_str());
+  }
+}
+
 void vtkOstrelHost::RunEventLoop()
 {
   while (!this->ExitRequested && this->ApplicationGUI &&
@@ -636,6 +667,10 @@ void vtkOstrelHost::Finalize()
     return;
   }
   this->Finalized = true;
+  if (auto* output = vtkOstrelOutputWindow::SafeDownCast(vtkOutputWindow::GetInstance()))
+  {
+    output->SetApplicationGUI(nullptr);
+  }
   if (this->Interp && this->ExitRequested)
   {
     Tcl_LimitTypeReset(this->Interp, TCL_LIMIT_COMMANDS);

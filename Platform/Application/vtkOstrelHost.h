@@ -88,6 +88,14 @@ public:
   /** 1 when a test failed (or none reported), else 0. */
   int TestExitCode();
 
+  /**
+   * Shows the module answering to @a name (name, short name or menu label).
+   * Returns 0 after printing the loaded modules' names when there is none.
+   */
+  int EnterModule(const std::string& name);
+  /** Shows the first module loaded when no module is shown. */
+  void EnterFirstModuleIfNone();
+
   /** Runs the event loop until `exit` or until the main window is closed. */
   void RunEventLoop();
 

@@ -1,53 +1,52 @@
 #include "vtkOstrelOutputWindow.h"
 
-#include <vtkLogger.h>
-#include <vtkObjectFactory.h>
+#include "vtkOstrelApplicationGUI.h"
 
-#include <cstdio>
+#include <vtkObjectFactory.h>
 
 vtkStandardNewMacro(vtkOstrelOutputWindow);
 
 void vtkOstrelOutputWindow::Install()
 {
-  vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
   vtkOstrelOutputWindow* window = vtkOstrelOutputWindow::New();
-  vtkOutputWindow::SetInstance(window);
+  vtkTclOutputWindow::Install(window);
   window->Delete();
 }
 
-namespace
+std::string vtkOstrelOutputWindow::ErrorMessage(const char* text)
 {
-void Write(const char* text)
-{
-  if (text)
+  std::string block = text ? text : "";
+  if (block.compare(0, 6, "ERROR:") != 0)
   {
-    std::fputs(text, stderr);
-    std::fflush(stderr);
+    return std::string();
   }
-}
-}
-
-void vtkOstrelOutputWindow::DisplayText(const char* text)
-{
-  Write(text);
+  // "ERROR: In <file>, line <n>\n<class> (<address>): <message>\n\n"
+  size_t line = block.find('\n');
+  size_t colon = line == std::string::npos ? std::string::npos : block.find("): ", line);
+  if (colon == std::string::npos)
+  {
+    return std::string();
+  }
+  std::string message = block.substr(colon + 3);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+  {
+    message.pop_back();
+  }
+  return message;
 }
 
 void vtkOstrelOutputWindow::DisplayErrorText(const char* text)
 {
-  Write(text);
-}
-
-void vtkOstrelOutputWindow::DisplayWarningText(const char* text)
-{
-  Write(text);
-}
-
-void vtkOstrelOutputWindow::DisplayGenericWarningText(const char* text)
-{
-  Write(text);
-}
-
-void vtkOstrelOutputWindow::DisplayDebugText(const char* text)
-{
-  Write(text);
+  this->Superclass::DisplayErrorText(text);
+  // Showing the text may itself report an error: that one goes to stderr only.
+  if (this->ApplicationGUI && !this->InStatus)
+  {
+    std::string message = ErrorMessage(text);
+    if (!message.empty())
+    {
+      this->InStatus = true;
+      this->ApplicationGUI->SetErrorText(("Error: " + message).c_str());
+      this->InStatus = false;
+    }
+  }
 }

@@ -26,10 +26,18 @@ void vtkKWWindow::CreateWidget()
   this->Call({ "wm", "title", this->WidgetName, this->Title });
   this->Call({ "menu", this->GetMenuBarName(), "-tearoff", "0" });
   this->Call({ this->WidgetName, "configure", "-menu", this->GetMenuBarName() });
+  // The bar is made first: the labels packed into it must lie above it.
+  std::string bar = this->PartName("statusbar");
+  this->Call({ "ttk::frame", bar });
   std::string status = this->PartName("status");
   this->Call({ "ttk::label", status, "-text", this->StatusText, "-anchor", "w", "-relief", "sunken",
     "-padding", "4 1" });
-  this->Call({ "pack", status, "-side", "bottom", "-fill", "x" });
+  std::string error = this->PartName("error");
+  this->Call({ "ttk::label", error, "-text", this->ErrorText, "-anchor", "e", "-relief", "sunken",
+    "-padding", "4 1", "-foreground", "#b00000" });
+  this->Call({ "pack", bar, "-side", "bottom", "-fill", "x" });
+  this->Call({ "pack", error, "-in", bar, "-side", "right" });
+  this->Call({ "pack", status, "-in", bar, "-side", "left", "-fill", "x", "-expand", "1" });
   this->MainPanelFrame->Create();
   this->ViewFrame->Create();
   this->Call({ "pack", this->MainPanelFrame->GetWidgetName(), "-side", "left", "-fill", "y",
@@ -73,9 +81,37 @@ void vtkKWWindow::SetStatusText(const char* text)
   this->Modified();
 }
 
+void vtkKWWindow::SetErrorText(const char* text)
+{
+  std::string value = text ? text : "";
+  if (value == this->ErrorText)
+  {
+    return;
+  }
+  this->ErrorText = value;
+  if (this->IsCreated())
+  {
+    // The label asks for the width of its text: a long report would widen the window.
+    const size_t shown = 90;
+    std::string label = value;
+    if (label.size() > shown)
+    {
+      size_t cut = shown - 3;
+      while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
+      {
+        --cut; // not inside a UTF-8 sequence
+      }
+      label = label.substr(0, cut) + "...";
+    }
+    this->Call({ this->PartName("error"), "configure", "-text", label });
+  }
+  this->Modified();
+}
+
 void vtkKWWindow::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "Title: " << this->Title << "\n";
   os << indent << "StatusText: " << this->StatusText << "\n";
+  os << indent << "ErrorText: " << this->ErrorText << "\n";
 }

@@ -5,7 +5,9 @@
  *
  * Menus are added to the Tk menu GetMenuBarName() (cascades are the
  * caller's). GetMainPanelFrame() holds the module panels, GetViewFrame() the
- * view.
+ * view. The status bar shows the status text on the left and, on the right,
+ * the last error reported to the operator (GetErrorText), so that an error
+ * never hides what the status text says.
  */
 #ifndef vtkKWWindow_h
 #define vtkKWWindow_h
@@ -29,6 +31,13 @@ public:
   virtual void SetStatusText(const char* text);
   const char* GetStatusText() { return this->StatusText.c_str(); }
 
+  /**
+   * The status bar's error field (copied); null or "" empties it. The field
+   * shows at most 90 characters; GetErrorText gives the whole text.
+   */
+  virtual void SetErrorText(const char* text);
+  const char* GetErrorText() { return this->ErrorText.c_str(); }
+
   /** The Tk name of the menu bar ("" before Create()). */
   std::string GetMenuBarName();
 
@@ -42,6 +51,7 @@ protected:
 
   std::string Title;
   std::string StatusText;
+  std::string ErrorText;
   vtkKWFrame* MainPanelFrame;
   vtkKWFrame* ViewFrame;
 

@@ -1,12 +1,17 @@
 // Package "vtk": the runtime and the VTK class commands.
+#include "vtkTclOutputWindow.h"
 #include "vtkTclRuntime.h"
 #include "vtkTclUtil.h"
 #include "vtkTclVTKClasses.h"
+#include "vtkTclVTKSources.h"
 
 extern "C" int Vtktcl_Init(Tcl_Interp* interp)
 {
+  // A plain tclsh reports VTK's errors as the host does.
+  vtkTclOutputWindow::InstallUnlessCustom();
   vtkTclRuntime::Get(interp);
   vtkTclRegisterVTKClasses(interp);
+  vtkTclRegisterVTKSources(interp);
   return Tcl_PkgProvide(interp, "vtk", "9.1");
 }
 

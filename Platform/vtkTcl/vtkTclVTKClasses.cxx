@@ -2,6 +2,7 @@
 // dispatch rules are the shared ones.
 #include "vtkTclVTKClasses.h"
 
+#include <vtkCellArray.h>
 #include <vtkCharArray.h>
 #include <vtkDataSetAttributes.h>
 #include <vtkDoubleArray.h>
@@ -201,6 +202,15 @@ vtkTclClassBinding PolyDataBinding()
         c.This<vtkPolyData>()->DeepCopy(c.Object<vtkPolyData>(0));
         return R::None();
       } },
+#define OSTREL_CELLS(kind)                                                                         \
+  vtkTclMethod("Set" #kind, { A::Object("vtkCellArray") }, "void Set" #kind " (vtkCellArray *);",  \
+    [](vtkTclCall& c) { c.This<vtkPolyData>()->Set##kind(c.Object<vtkCellArray>(0)); return R::None(); }), \
+    vtkTclMethod("Get" #kind, {}, "vtkCellArray *Get" #kind " ();",                                \
+      [](vtkTclCall& c) { return R::Object(c.This<vtkPolyData>()->Get##kind(), "vtkCellArray"); })
+    OSTREL_CELLS(Polys),
+    OSTREL_CELLS(Lines),
+    OSTREL_CELLS(Verts),
+#undef OSTREL_CELLS
   });
 }
 

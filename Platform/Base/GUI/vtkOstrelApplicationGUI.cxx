@@ -135,6 +135,13 @@ void vtkOstrelApplicationGUI::BuildGUI()
   window->Call({ "bind", this->ViewWidgetName, "<ButtonRelease>", cb + " view ButtonRelease %b %x %y {}" });
   window->Call({ "bind", this->ViewWidgetName, "<KeyPress>", cb + " view KeyPress 0 %x %y %K" });
   window->Call({ "bind", this->ViewWidgetName, "<Enter>", "focus " + this->ViewWidgetName });
+  // View menu, after Modules: what it offers the 3D view does on the
+  // canvas's virtual events.
+  std::string view = menubar + ".view";
+  window->Call({ "menu", view, "-tearoff", "0" });
+  window->Call({ view, "add", "command", "-label", "Reset view", "-command",
+    ListOf({ "event", "generate", this->ViewWidgetName, "<<ResetView>>" }) });
+  window->Call({ menubar, "add", "cascade", "-label", "View", "-menu", view });
 
   for (const Module& m : this->Modules)
   {
@@ -163,6 +170,14 @@ void vtkOstrelApplicationGUI::SetStatusText(const char* text)
   if (this->MainOstrelWindow)
   {
     this->MainOstrelWindow->SetStatusText(text);
+  }
+}
+
+void vtkOstrelApplicationGUI::SetErrorText(const char* text)
+{
+  if (this->MainOstrelWindow)
+  {
+    this->MainOstrelWindow->SetErrorText(text);
   }
 }
 
@@ -349,6 +364,8 @@ int vtkOstrelApplicationGUI::SelectModule(const char* name)
   {
     return 1;
   }
+  // An error of the panel left behind is no longer the operator's concern.
+  this->SetErrorText(nullptr);
   if (this->SelectedModule >= 0)
   {
     int previous = this->SelectedModule;

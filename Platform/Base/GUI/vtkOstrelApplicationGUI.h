@@ -5,7 +5,8 @@
  * BuildGUI() (application and main interpreter needed) creates the main
  * window (GetMainOstrelWindow): a "File" menu with "Exit" (runs Tcl's
  * `exit`), a "Modules" menu with one entry per module (under a cascade per
- * category), the module panel area, the view area with the interactor style
+ * category), a "View" menu with "Reset view" (the virtual event <<ResetView>>
+ * on the view canvas), the module panel area, the view area with the interactor style
  * bound to it, and the status bar.
  *
  * Modules: the host creates each module's panel with CreateModulePanel(),
@@ -54,6 +55,11 @@ public:
   vtkKWWindow* GetMainOstrelWindow() { return this->MainOstrelWindow; }
   /** Shows @a text in the main window's status bar (nothing before BuildGUI). */
   void SetStatusText(const char* text);
+  /**
+   * Shows @a text in the status bar's error field (nothing before BuildGUI);
+   * choosing a module empties it.
+   */
+  void SetErrorText(const char* text);
 
   /** The application logic (counted reference). */
   virtual void SetApplicationLogic(vtkOstrelApplicationLogic* logic);

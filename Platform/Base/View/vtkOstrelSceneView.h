@@ -7,10 +7,19 @@
  * by the display node's attribute "ViewOpacity", 1 when absent), placed by
  * their parent transform (to world); models without a display node, or whose
  * display node has Visibility 0, are not drawn. Fiducials are small spheres, one colour per
- * list; points whose visibility is 0 are not drawn. The view re-renders
- * (coalesced, at most every 50 ms) when nodes are added, removed or modified,
- * and when the canvas changes size. The camera is reset whenever the set of
- * drawn objects changes.
+ * list; points whose visibility is 0 are not drawn. Models whose cells VTK
+ * cannot draw (vtkTclCellsAreValid) are skipped. The view re-renders when
+ * nodes are added, removed or modified: requests are coalesced into one
+ * render when Tcl is next idle, however many changes one script step makes.
+ *
+ * The camera frames what is drawn the first time something is drawn (and
+ * again after the scene was closed, or on ResetView); after that it stays
+ * where the operator put it while models come, go and move. The mouse on the
+ * canvas moves it as in VTK's trackball camera: left drag rotates, right drag
+ * or the wheel zooms, middle drag or shift-left drag pans; the key "r" and
+ * the virtual event <<ResetView>> (the View menu's "Reset view") frame
+ * everything again. The view's bindings live on a bind tag of their own, so
+ * the canvas's other bindings (the interactor style's) still see every event.
  */
 #ifndef vtkOstrelSceneView_h
 #define vtkOstrelSceneView_h
@@ -42,10 +51,32 @@ public:
    */
   int Create(const char* canvas);
 
-  /** Renders now (when created). */
+  /** Renders now (when created); a pending request is dropped. */
   void Render();
-  /** Asks for a render soon; several requests give one render. */
+  /** Asks for a render when Tcl is next idle; several requests give one render. */
   void RequestRender();
+  /** 1 while a render request waits for the idle time. */
+  int GetRenderPending();
+  /** Renders done since the view was made. */
+  vtkGetMacro(NumberOfRenders, int);
+
+  /** Frames everything drawn from the default direction, and asks for a render. */
+  void ResetView();
+  /**
+   * The camera moves of the mouse, in canvas pixels (y down): rotation about
+   * the focal point, a pan in the view plane, a zoom by a factor (> 1 nearer).
+   * Each asks for a render.
+   */
+  void Rotate(double dx, double dy);
+  void Pan(double dx, double dy);
+  void Zoom(double factor);
+  /** The camera: position, focal point and view up (3 doubles each). */
+  void GetCameraPosition(double position[3]);
+  void GetCameraFocalPoint(double focalPoint[3]);
+  void GetCameraViewUp(double viewUp[3]);
+
+  /** The bind tag of the view's mouse and key bindings (empty before Create). */
+  const char* GetBindTag() { return this->BindTag.c_str(); }
 
   /** The Tk photo image the view draws into (empty before Create). */
   const char* GetImageName() { return this->ImageName.c_str(); }
@@ -60,12 +91,16 @@ private:
   vtkOstrelSceneView(const vtkOstrelSceneView&) = delete;
   void operator=(const vtkOstrelSceneView&) = delete;
 
+  static int CommandProc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+
   struct Internals;
   std::unique_ptr<Internals> Impl;
   vtkXDOCScene* XDOCScene = nullptr;
   std::string Canvas;
   std::string ImageName;
+  std::string BindTag;
   int NumberOfDrawnObjects = 0;
+  int NumberOfRenders = 0;
 };
 
 extern "C"

@@ -72,8 +72,11 @@ class TkinterProgramTest(unittest.TestCase):
         status.trace_add('write', lambda *args: written.append(status.get()))
 
         steps = []
-        screenshot = os.path.join(os.environ.get('OSTREL_BUILD_DIR', '.'), 'screenshots',
-                                  'tkinter-in-host.png')
+        # OSTREL_PICTURE names the file when scripts/make-pictures.sh makes
+        # the README's picture (on a display of its own: the main window alone).
+        picture = os.environ.get('OSTREL_PICTURE')
+        screenshot = picture or os.path.join(
+            os.environ.get('OSTREL_BUILD_DIR', '.'), 'screenshots', 'tkinter-in-host.png')
 
         def press():
             steps.append('press')
@@ -97,8 +100,11 @@ class TkinterProgramTest(unittest.TestCase):
         def shoot():
             steps.append('shoot')
             root.update()
-            os.makedirs(os.path.dirname(screenshot), exist_ok=True)
-            subprocess.run(['import', '-window', 'root', screenshot], check=True, timeout=60)
+            os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
+            if picture and root.tk.call('info', 'commands', '::ostrel::screenshot'):
+                root.tk.call('::ostrel::screenshot', screenshot)
+            else:
+                subprocess.run(['import', '-window', 'root', screenshot], check=True, timeout=60)
             root.after(10, root.quit)
 
         root.title('Host with tkinter')
