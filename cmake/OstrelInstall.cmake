@@ -43,13 +43,20 @@ endfunction()
 # folders of the source and build trees become the installed include folder.
 # DEPENDS names packages that OstrelConfig.cmake must find for the target's
 # link interface (VTK and Tcl are always found). NO_EXPORT installs a
-# library that is loaded at run time but not linked by modules.
+# library that the host opens at run time and nothing links (no headers,
+# no target).
 function(ostrel_install_library target)
   cmake_parse_arguments(L "NO_EXPORT" "EXPORT_NAME" "DEPENDS" ${ARGN})
   if(NOT L_EXPORT_NAME)
     string(REGEX REPLACE "^Ostrel(.)" "\\1" L_EXPORT_NAME ${target})
   endif()
   get_target_property(_src ${target} SOURCE_DIR)
+  if(L_NO_EXPORT)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN" OSTREL_INSTALLED TRUE)
+    install(TARGETS ${target} LIBRARY DESTINATION ${OSTREL_INSTALL_LIBDIR})
+    _ostrel_install_tcl_index(${target})
+    return()
+  endif()
 
   # Source and build folders are valid in the build tree only.
   get_target_property(_incs ${target} INTERFACE_INCLUDE_DIRECTORIES)
@@ -69,15 +76,10 @@ function(ostrel_install_library target)
 
   file(GLOB _headers ${_src}/*.h)
   install(FILES ${_headers} DESTINATION ${OSTREL_INSTALL_INCLUDEDIR})
-  if(L_NO_EXPORT)
-    install(TARGETS ${target} LIBRARY DESTINATION ${OSTREL_INSTALL_LIBDIR})
-  else()
-    set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_EXPORT_NAME})
-    install(TARGETS ${target} EXPORT OstrelTargets
-      LIBRARY DESTINATION ${OSTREL_INSTALL_LIBDIR})
-    add_library(Ostrel::${L_EXPORT_NAME} ALIAS ${target})
-    set_property(GLOBAL APPEND PROPERTY OSTREL_EXPORT_DEPENDENCIES ${L_DEPENDS})
-  endif()
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_EXPORT_NAME})
+  install(TARGETS ${target} EXPORT OstrelTargets LIBRARY DESTINATION ${OSTREL_INSTALL_LIBDIR})
+  add_library(Ostrel::${L_EXPORT_NAME} ALIAS ${target})
+  set_property(GLOBAL APPEND PROPERTY OSTREL_EXPORT_DEPENDENCIES ${L_DEPENDS})
   _ostrel_install_tcl_index(${target})
 endfunction()
 

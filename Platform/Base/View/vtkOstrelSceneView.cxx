@@ -2,37 +2,21 @@
 
 #include "vtkKWApplication.h"
 #include "vtkTclClassBinding.h"
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCFiducialListNode.h"
-#include "vtkXDOCModelNode.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
-#include "vtkXDOCTransformNode.h"
 
-#include <vtkActor.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCamera.h>
-#include <vtkGlyph3D.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
-#include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
-#include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
-#include <vtkUnsignedCharArray.h>
 
 #include <tk.h>
 // X11 (through tk.h) defines None, which the binding's result kinds use.
 #undef None
 
 #include <algorithm>
-#include <cstdlib>
+#include <dlfcn.h>
 #include <map>
+#include <string>
 #include <vector>
 
 vtkStandardNewMacro(vtkOstrelSceneView);
@@ -41,34 +25,61 @@ namespace
 {
 int ViewCounter = 0;
 
-// Colours of the fiducial lists, in scene order.
-const double ListColours[][3] = { { 1.0, 0.85, 0.1 }, { 0.2, 0.9, 0.3 }, { 1.0, 0.4, 0.8 },
-  { 0.3, 0.8, 1.0 } };
-
-// One off-screen render window for the whole process, made on first use and
-// never destroyed: closing its display would unload the GL driver while the
-// process still runs, and leak checkers could then no longer tell the
-// driver's own allocations from ours.
-vtkRenderWindow* SharedWindow()
+// The rendering half (vtkOstrelSceneRenderer.h), opened on the first render
+// from the folder of this library: VTK's rendering libraries and the GL
+// driver load only once there is something to draw.
+struct RendererLibrary
 {
-  static vtkRenderWindow* window = [] {
-    vtkRenderWindow* w = vtkRenderWindow::New();
-    w->SetOffScreenRendering(1);
-    return w;
+  void* (*Create)() = nullptr;
+  int (*Render)(void*, vtkXDOCScene*, int, int, unsigned char*) = nullptr;
+  void (*Delete)(void*) = nullptr;
+  std::string Error;
+};
+
+const RendererLibrary& LoadRendererLibrary()
+{
+  static const RendererLibrary library = [] {
+    RendererLibrary lib;
+    Dl_info info;
+    std::string dir = ".";
+    if (dladdr(reinterpret_cast<void*>(&Ostrelsceneview_Init), &info) && info.dli_fname)
+    {
+      dir = info.dli_fname;
+      dir = dir.substr(0, dir.find_last_of('/'));
+    }
+    const std::string file = dir + "/libOstrelSceneRenderer.so";
+    // Kept loaded for the life of the process, as the render window it makes.
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+      const char* error = dlerror();
+      lib.Error = error ? error : file;
+      return lib;
+    }
+    lib.Create = reinterpret_cast<void* (*)()>(dlsym(handle, "vtkOstrelSceneRendererCreate"));
+    lib.Render = reinterpret_cast<int (*)(void*, vtkXDOCScene*, int, int, unsigned char*)>(
+      dlsym(handle, "vtkOstrelSceneRendererRender"));
+    lib.Delete = reinterpret_cast<void (*)(void*)>(dlsym(handle, "vtkOstrelSceneRendererDelete"));
+    if (!lib.Create || !lib.Render || !lib.Delete)
+    {
+      lib.Create = nullptr;
+      lib.Error = file + " lacks the renderer's functions";
+    }
+    return lib;
   }();
-  return window;
+  return library;
 }
 }
 
 struct vtkOstrelSceneView::Internals
 {
-  vtkNew<vtkRenderer> Renderer;
+  void* Renderer = nullptr; ///< made on the first render
+  bool ImageShown = false;  ///< the canvas item, made on the first render
   vtkNew<vtkCallbackCommand> NodeCallback;
   std::map<vtkXDOCNode*, unsigned long> NodeTags;
   unsigned long SceneTags[3] = { 0, 0, 0 };
   Tcl_TimerToken Pending = nullptr;
   Tcl_Interp* Interp = nullptr;
-  int LastDrawn = -1;
 };
 
 namespace
@@ -83,9 +94,6 @@ void RenderSoon(ClientData cd)
 vtkOstrelSceneView::vtkOstrelSceneView()
   : Impl(new Internals)
 {
-  this->Impl->Renderer->SetBackground(0.11, 0.13, 0.17);
-  this->Impl->Renderer->SetBackground2(0.27, 0.31, 0.38);
-  this->Impl->Renderer->GradientBackgroundOn();
   this->Impl->NodeCallback->SetClientData(this);
   this->Impl->NodeCallback->SetCallback(
     [](vtkObject* caller, unsigned long event, void* cd, void* callData) {
@@ -123,6 +131,10 @@ vtkOstrelSceneView::~vtkOstrelSceneView()
   if (this->Impl->Pending)
   {
     Tcl_DeleteTimerHandler(this->Impl->Pending);
+  }
+  if (this->Impl->Renderer)
+  {
+    LoadRendererLibrary().Delete(this->Impl->Renderer);
   }
   this->SetXDOCScene(nullptr);
 }
@@ -182,8 +194,10 @@ int vtkOstrelSceneView::Create(const char* canvas)
   this->Impl->Interp = interp;
   this->Canvas = canvas;
   this->ImageName = "ostrelSceneView" + std::to_string(ViewCounter++);
-  const std::string script = "image create photo " + this->ImageName + "; " + this->Canvas +
-    " create image 0 0 -anchor nw -image " + this->ImageName;
+  // The canvas shows the image from the first render on: an instance of a
+  // photo image on a widget allocates its colours with one X round trip
+  // each, which need not delay the main window.
+  const std::string script = "image create photo " + this->ImageName;
   if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
   {
     vtkErrorMacro("Create: " << Tcl_GetStringResult(interp));
@@ -221,99 +235,18 @@ void vtkOstrelSceneView::Render()
   const int width = std::max(16, Tk_IsMapped(tkwin) ? Tk_Width(tkwin) : Tk_ReqWidth(tkwin));
   const int height = std::max(16, Tk_IsMapped(tkwin) ? Tk_Height(tkwin) : Tk_ReqHeight(tkwin));
 
-  impl.Renderer->RemoveAllViewProps();
-  int drawn = 0;
-  if (vtkXDOCScene* scene = this->XDOCScene)
+  const RendererLibrary& library = LoadRendererLibrary();
+  if (!library.Create)
   {
-    const int models = scene->GetNumberOfNodesByClass("vtkXDOCModelNode");
-    for (int i = 0; i < models; ++i)
-    {
-      auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCModelNode"));
-      vtkXDOCDisplayNode* display = model ? model->GetNthDisplayNode(0) : nullptr;
-      if (!display || !display->GetVisibility() || !model->GetPolyData())
-      {
-        continue;
-      }
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputData(model->GetPolyData());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(display->GetColor());
-      if (const char* opacity = display->GetAttribute("ViewOpacity"))
-      {
-        actor->GetProperty()->SetOpacity(std::atof(opacity));
-      }
-      vtkNew<vtkMatrix4x4> toWorld;
-      vtkXDOCTransformNode* parent = model->GetParentTransformNode();
-      if (parent && parent->GetMatrixTransformToWorld(toWorld))
-      {
-        actor->SetUserMatrix(toWorld);
-      }
-      impl.Renderer->AddActor(actor);
-      ++drawn;
-    }
-    const int lists = scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode");
-    for (int i = 0; i < lists; ++i)
-    {
-      auto* list = vtkXDOCFiducialListNode::SafeDownCast(
-        scene->GetNthNodeByClass(i, "vtkXDOCFiducialListNode"));
-      vtkNew<vtkPoints> points;
-      for (int p = 0; list && p < list->GetNumberOfFiducials(); ++p)
-      {
-        if (list->GetNthFiducialVisibility(p))
-        {
-          const float* xyz = list->GetNthFiducialXYZ(p);
-          points->InsertNextPoint(xyz[0], xyz[1], xyz[2]);
-        }
-      }
-      if (points->GetNumberOfPoints() == 0)
-      {
-        continue;
-      }
-      vtkNew<vtkPolyData> centres;
-      centres->SetPoints(points);
-      vtkNew<vtkSphereSource> sphere;
-      sphere->SetRadius(3.5);
-      vtkNew<vtkGlyph3D> glyphs;
-      glyphs->SetInputData(centres);
-      glyphs->SetSourceConnection(sphere->GetOutputPort());
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputConnection(glyphs->GetOutputPort());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(const_cast<double*>(ListColours[i % 4]));
-      impl.Renderer->AddActor(actor);
-      ++drawn;
-    }
+    vtkErrorMacro("Render: cannot load the renderer: " << library.Error);
+    return;
   }
-  if (drawn != impl.LastDrawn)
+  if (!impl.Renderer)
   {
-    // Something appeared or went: frame everything again.
-    vtkCamera* camera = impl.Renderer->GetActiveCamera();
-    camera->SetPosition(0, -1, 0.35);
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetViewUp(0, 0, 1);
-    impl.Renderer->ResetCamera();
-    camera->Zoom(1.3);
-    impl.LastDrawn = drawn;
+    impl.Renderer = library.Create();
   }
-  this->NumberOfDrawnObjects = drawn;
-  vtkRenderWindow* window = SharedWindow();
-  window->AddRenderer(impl.Renderer);
-  window->SetSize(width, height);
-  window->Render();
-  vtkNew<vtkUnsignedCharArray> pixels;
-  window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
-  window->RemoveRenderer(impl.Renderer);
-  // VTK's rows run bottom-up; Tk's top-down.
   std::vector<unsigned char> flipped(static_cast<size_t>(width) * height * 3);
-  const unsigned char* src = pixels->GetPointer(0);
-  for (int y = 0; y < height; ++y)
-  {
-    std::copy(src + static_cast<size_t>(height - 1 - y) * width * 3,
-      src + static_cast<size_t>(height - y) * width * 3,
-      flipped.begin() + static_cast<size_t>(y) * width * 3);
-  }
+  this->NumberOfDrawnObjects = library.Render(impl.Renderer, this->XDOCScene, width, height, flipped.data());
   Tk_PhotoHandle photo = Tk_FindPhoto(interp, this->ImageName.c_str());
   if (!photo)
   {
@@ -331,6 +264,16 @@ void vtkOstrelSceneView::Render()
   block.offset[3] = 0;
   Tk_PhotoSetSize(interp, photo, width, height);
   Tk_PhotoPutBlock(interp, photo, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET);
+  if (!impl.ImageShown)
+  {
+    const std::string script = this->Canvas + " create image 0 0 -anchor nw -image " + this->ImageName;
+    if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
+    {
+      vtkErrorMacro("Render: " << Tcl_GetStringResult(interp));
+      return;
+    }
+    impl.ImageShown = true;
+  }
 }
 
 void vtkOstrelSceneView::PrintSelf(ostream& os, vtkIndent indent)
