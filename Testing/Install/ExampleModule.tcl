@@ -10,6 +10,11 @@ if {$name ni [::ostrel::modules]} {
   fail "not loaded: [::ostrel::modules] $::ostrel::failures"
 }
 puts "module file [::ostrel::module $name file]"
+# The description compiled in from FiducialButton.xml, as the host read it.
+set described [lmap key {shortname guiname message category} {::ostrel::module $name $key}]
+if {$described ne {FiducialButton {Fiducial Button} {Initializing Fiducial Button Module...} Examples}} {
+  fail "description $described"
+}
 
 set menu [$::ostrel::appgui GetModuleMenuName]
 set found 0

@@ -11,6 +11,7 @@ Works in a temporary folder outside the build tree, removed at the end
 unless a check failed.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -94,6 +95,18 @@ def main():
     print(out)
     if "example ok" not in out:
         fail("the example module did not work in the host", out)
+
+    # A description the host could not use stops the configuration, naming
+    # what is missing.
+    broken = os.path.join(work, "broken-template")
+    shutil.copytree(template, broken)
+    xml = os.path.join(broken, "FiducialButton.xml")
+    text = open(xml).read()
+    open(xml, "w").write(re.sub(r"\s*<tclinitname>.*</tclinitname>", "", text))
+    p = subprocess.run(["cmake", "-S", broken, "-B", os.path.join(work, "broken-build"),
+                        "-DCMAKE_PREFIX_PATH=" + prefix], capture_output=True, text=True, env=env)
+    if p.returncode == 0 or "has no <tclinitname> element" not in p.stderr:
+        fail("a description without <tclinitname> was accepted", p.stdout + p.stderr)
 
     # Installed into the host's own modules folder, it is loaded by default.
     run(["cmake", "--install", example, "--prefix", prefix], env=env)
