@@ -63,6 +63,9 @@ def main():
                              stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
+    libdir = run([ostrel, "-c", "puts $::ostrel::libdir"], env=env).strip()
+    if not libdir.startswith(prefix + "/lib"):
+        fail("the moved host's library folder is " + libdir)
     out = run([ostrel, os.path.join(HERE, "InstalledHost.tcl"), prefix], env=env)
     print(out)
     if "packages ok" not in out or "modules ProbePoints {Shape Shift}" not in out:
@@ -78,7 +81,7 @@ def main():
                "import tkinter, _ostrel, numpy\n"
                "t = tkinter.Tcl()\n"
                "print('python', t.eval('set ::ostrel::libdir'), _ostrel.__name__)\n"], env=env)
-    if "python %s/lib/ostrel _ostrel" % prefix not in out.replace("lib/x86_64-linux-gnu", "lib"):
+    if "python %s _ostrel" % libdir not in out:
         fail("--python did not run in the moved host", out)
 
     # The module template, built against the moved tree only.
@@ -116,6 +119,13 @@ def main():
     out = run([ostrel, "-c", "puts [package require FiducialButton]"], env=env)
     if out.strip() != "1.0":
         fail("the example's Tcl package is not found in the installed tree", out)
+
+    # Without the bridge the host still starts; --python says why it cannot run.
+    os.remove(os.path.join(libdir, "libOstrelBaseGUIPython.so"))
+    run([ostrel, "-c", "exit"], env=env)
+    out = run([ostrel, "--python", "-c", "pass"], env=env, status=2)
+    if "ostrel: cannot load the Python bridge: " not in out:
+        fail("no clear line for the missing bridge", out)
 
     out, _ = flops.communicate(timeout=240)
     if flops.returncode != 1 or "CPU_MFLOPS=" not in out:
