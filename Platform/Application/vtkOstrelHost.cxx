@@ -59,11 +59,14 @@ interp bgerror {} ::ostrel::bgerror
 // The host's own packages are announced from their indexes in its library
 // folder, so that requiring one of them never makes Tcl source every
 // pkgIndex.tcl on auto_path (hundreds in the system's Tcl library folders).
+// A broken index is reported as Tcl's own package search reports it.
 const char* RegisterPackagesScript = R"tcl(
 apply {{libdir} {
   foreach index [glob -nocomplain -directory $libdir -types f */pkgIndex.tcl] {
     set dir [file dirname $index]
-    source $index
+    if {[catch {source $index} message]} {
+      puts stderr "error reading package index file $index: $message"
+    }
   }
 }} $::ostrel::libdir
 )tcl";
