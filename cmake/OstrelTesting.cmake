@@ -27,14 +27,34 @@ function(ostrel_add_tcl_tests)
   endforeach()
 endfunction()
 
-# ostrel_tcl_package(target package version): writes build/lib/<package>/pkgIndex.tcl
-# so `package require <package> <version>` finds the library wherever it is
-# built (build/lib, or build/lib/Modules for plug-ins).
+# ostrel_tcl_package(target package version [PREFIX prefix]): writes
+# build/lib/<package>/pkgIndex.tcl so `package require <package> <version>`
+# loads the library from the index's parent folder ($dir/..), in the build
+# tree and, when the library is installed (ostrel_install_library), in the
+# installed tree too. PREFIX names the initialiser's prefix when it is not
+# the one Tcl's load derives from the file name.
 function(ostrel_tcl_package target package version)
+  cmake_parse_arguments(P "" "PREFIX" "" ${ARGN})
   set(dir ${CMAKE_BINARY_DIR}/lib/${package})
   file(MAKE_DIRECTORY ${dir})
+  # A plug-in lies in a subfolder of build/lib (Modules), as once installed.
+  set(path "$dir ..")
+  get_target_property(out ${target} LIBRARY_OUTPUT_DIRECTORY)
+  if(out AND NOT out STREQUAL "${CMAKE_BINARY_DIR}/lib")
+    file(RELATIVE_PATH sub ${CMAKE_BINARY_DIR}/lib ${out})
+    string(APPEND path " ${sub}")
+  endif()
+  set(load "load [file join ${path} $<TARGET_FILE_NAME:${target}>]")
+  if(P_PREFIX)
+    string(APPEND load " ${P_PREFIX}")
+  endif()
   file(GENERATE OUTPUT ${dir}/pkgIndex.tcl CONTENT
-"package ifneeded ${package} ${version} [list load {$<TARGET_FILE:${target}>}]\n")
+"package ifneeded ${package} ${version} [list ${load}]\n")
+  set_target_properties(${target} PROPERTIES
+    OSTREL_TCL_INDEX ${dir}/pkgIndex.tcl OSTREL_TCL_PACKAGE ${package})
+  if(COMMAND _ostrel_install_tcl_index)
+    _ostrel_install_tcl_index(${target})
+  endif()
 endfunction()
 
 # ostrel_add_host_tests(file... [MODULES path...] [ARGS arg...]): every .tcl

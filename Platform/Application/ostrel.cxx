@@ -4,7 +4,7 @@
 #include "vtkOstrelOutputWindow.h"
 
 #ifdef OSTREL_WITH_PYTHON
-#include "vtkOstrelPython.h"
+#include "vtkOstrelPythonBridge.h"
 #endif
 
 #include <tcl.h>
@@ -59,11 +59,7 @@ const char* Usage =
 
 std::string LibDirOf(const char*)
 {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(".");
-  std::string dir = exe.substr(0, exe.find_last_of('/'));
-  return dir + "/../lib";
+  return vtkOstrelHost::GetLibraryDirectory();
 }
 
 // Why @a file cannot be read as a script ("" when it can).
@@ -219,7 +215,8 @@ int main(int argc, char** argv)
 #ifdef OSTREL_WITH_PYTHON
     host->SetArguments(argv[0], rest);
     pythonArgs.push_back(nullptr);
-    status = vtkOstrelPythonMain(host->GetInterp(), static_cast<int>(pythonArgs.size()) - 1, pythonArgs.data());
+    status = vtkOstrelPythonBridge::Run(host->GetLibraryDirectory(), host->GetInterp(),
+      static_cast<int>(pythonArgs.size()) - 1, pythonArgs.data());
 #endif
   }
   else

@@ -57,6 +57,21 @@ namespace eval ::ostrel {
 interp bgerror {} ::ostrel::bgerror
 )tcl";
 
+// The host's own packages are announced from their indexes in its library
+// folder, so that requiring one of them never makes Tcl source every
+// pkgIndex.tcl on auto_path (hundreds in the system's Tcl library folders).
+// A broken index is reported as Tcl's own package search reports it.
+const char* RegisterPackagesScript = R"tcl(
+apply {{libdir} {
+  foreach index [glob -nocomplain -directory $libdir -types f */pkgIndex.tcl] {
+    set dir [file dirname $index]
+    if {[catch {source $index} message]} {
+      puts stderr "error reading package index file $index: $message"
+    }
+  }
+}} $::ostrel::libdir
+)tcl";
+
 std::string RealPath(const std::string& path)
 {
   char buf[PATH_MAX];
@@ -103,6 +118,19 @@ int IgnoreXError(ClientData cd, XErrorEvent*)
 
 vtkOstrelHost::vtkOstrelHost() = default;
 
+std::string vtkOstrelHost::GetLibraryDirectory()
+{
+  // The folder of the base GUI library the host is linked with: build/lib
+  // in the build tree, the installed library folder once installed, wherever
+  // the tree was moved. The package indexes and plug-ins lie beside it.
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&Ostrelbasegui_Init), &info) && info.dli_fname)
+  {
+    return RealPath(DirName(RealPath(info.dli_fname)));
+  }
+  return RealPath(DirName(RealPath("/proc/self/exe")) + "/../lib");
+}
+
 vtkOstrelHost::~vtkOstrelHost()
 {
   this->Finalize();
@@ -129,10 +157,13 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
     return this->ReportError(TCL_ERROR) == TCL_OK;
   }
 
-  // The libraries and package indexes lie next to bin/.
-  this->LibDir = RealPath(DirName(RealPath("/proc/self/exe")) + "/../lib");
+  this->LibDir = vtkOstrelHost::GetLibraryDirectory();
   Eval(this->Interp, { "lappend", "::auto_path", this->LibDir });
   Tcl_SetVar(this->Interp, "::ostrel::libdir", this->LibDir.c_str(), TCL_GLOBAL_ONLY);
+  if (Tcl_EvalEx(this->Interp, RegisterPackagesScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
+  {
+    return this->ReportError(TCL_ERROR) == TCL_OK;
+  }
 
   if (Ostrelbasegui_Init(this->Interp) != TCL_OK)
   {

@@ -4,10 +4,12 @@
  * application logic, main window and the loaded modules.
  *
  * Startup (Initialize): Tcl and Tk in a new interpreter (made the
- * application's main interpreter), the base GUI's Tcl package, build/lib on
- * auto_path, the TRK package when it can be found, the application, scene,
- * application logic and application GUI (main window), then the module
- * plug-ins of the given folders.
+ * application's main interpreter), the base GUI's Tcl package, the library
+ * folder (GetLibraryDirectory) on auto_path with its package indexes read,
+ * the TRK package when it can be found, the application, scene, application
+ * logic and application GUI (main window), then the module plug-ins of the
+ * given folders. The Python bridge is not part of startup: see
+ * vtkOstrelPythonBridge.
  *
  * Loading one plug-in (LoadModule), in this order: dlopen;
  * GetLoadableModuleDescription parsed as XML; the description's message
@@ -64,6 +66,12 @@ public:
    * Tcl, Tk or the main window cannot be started (the reason printed).
    */
   int Initialize(const char* argv0, const std::vector<std::string>& moduleDirs);
+
+  /**
+   * The folder of the host's libraries, package indexes and (in Modules/)
+   * plug-ins, found from where the loaded base GUI library lies.
+   */
+  static std::string GetLibraryDirectory();
 
   /** Loads every "*.so" of a folder (sorted), or the file itself. */
   void LoadModules(const std::string& path);

@@ -1,0 +1,36 @@
+/**
+ * @class vtkOstrelPythonBridge
+ * @brief Loads the Python bridge library on first use and runs Python in
+ * the host.
+ *
+ * The host does not link the bridge: Python, NumPy and everything they pull
+ * in stay out of the process until `ostrel --python ...` asks for them, so
+ * a host that only shows its main window starts without them. Run() opens
+ * libOstrelBaseGUIPython.so from the host's library folder with global
+ * symbol scope (Python's extension modules, NumPy's among them, resolve the
+ * interpreter's symbols from the process) and calls its
+ * vtkOstrelPythonMain() with the main interpreter and the words after
+ * `--python`.
+ */
+#ifndef vtkOstrelPythonBridge_h
+#define vtkOstrelPythonBridge_h
+
+#include <tcl.h>
+
+#include <string>
+
+class vtkOstrelPythonBridge
+{
+public:
+  /**
+   * Runs Python (see vtkOstrelPython.h for the words) and returns its exit
+   * status; 2 with one line on standard error when the bridge cannot be
+   * loaded from @a libDir.
+   */
+  static int Run(const std::string& libDir, Tcl_Interp* interp, int argc, char** argv);
+
+  /** The bridge's file name in the host's library folder. */
+  static const char* LibraryName() { return "libOstrelBaseGUIPython.so"; }
+};
+
+#endif

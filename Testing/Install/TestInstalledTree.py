@@ -1,0 +1,138 @@
+"""Installs the build into a temporary prefix, moves the prefix, and uses the
+moved tree as a user would: the host loads every Tcl package and its
+plug-ins from there, the probes run, `ostrel --python` imports tkinter and
+_ostrel, and the module template builds against the moved tree with
+find_package(Ostrel) and is loaded by the moved host, from a build folder
+and once installed into the host's modules folder.
+
+usage: TestInstalledTree.py BUILD_DIR
+
+Works in a temporary folder outside the build tree, removed at the end
+unless a check failed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def fail(message, output=""):
+    print("FAIL:", message)
+    if output:
+        print(output)
+    sys.exit(1)
+
+
+def run(args, timeout=300, status=0, **kw):
+    print("$", " ".join(args), flush=True)
+    p = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                       stdin=subprocess.DEVNULL, **kw)
+    out = p.stdout + p.stderr
+    if p.returncode != status:
+        fail("exit status %d" % p.returncode, out)
+    return out
+
+
+def clean_environment(build):
+    # Nothing may point back into the build tree.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("OSTREL_") and k not in ("TCLLIBPATH", "LD_LIBRARY_PATH", "PYTHONPATH")}
+    for k, v in env.items():
+        if build in v and k != "PWD":
+            fail("environment variable %s names the build tree" % k)
+    return env
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="ostrel-install-")
+    first = os.path.join(work, "first")
+    run(["cmake", "--install", build, "--prefix", first])
+    prefix = os.path.join(work, "moved", "ostrel")
+    os.makedirs(os.path.dirname(prefix))
+    os.rename(first, prefix)
+    env = clean_environment(build)
+    ostrel = os.path.join(prefix, "bin", "ostrel")
+
+    # FlopsProbe runs for half a minute: it runs beside the other checks.
+    flops = subprocess.Popen([os.path.join(prefix, "bin", "FlopsProbe")], env=env,
+                             stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+    libdir = run([ostrel, "-c", "puts $::ostrel::libdir"], env=env).strip()
+    if not libdir.startswith(prefix + "/lib"):
+        fail("the moved host's library folder is " + libdir)
+    out = run([ostrel, os.path.join(HERE, "InstalledHost.tcl"), prefix], env=env)
+    print(out)
+    if "packages ok" not in out or "modules ProbePoints {Shape Shift}" not in out:
+        fail("the installed host did not load its packages and plug-ins", out)
+
+    for probe, key in (("CPUProbe", "CPU_SPEED_MHZ="), ("MemoryProbe", "PHYSICAL_MEMORY_MB=")):
+        # The probes end with status 1 after their last line, by convention.
+        out = run([os.path.join(prefix, "bin", probe)], env=env, status=1)
+        if key not in out:
+            fail(probe + " printed no " + key, out)
+
+    out = run([ostrel, "--python", "-c",
+               "import tkinter, _ostrel, numpy\n"
+               "t = tkinter.Tcl()\n"
+               "print('python', t.eval('set ::ostrel::libdir'), _ostrel.__name__)\n"], env=env)
+    if "python %s _ostrel" % libdir not in out:
+        fail("--python did not run in the moved host", out)
+
+    # The module template, built against the moved tree only.
+    template = os.path.join(prefix, "share", "ostrel", "examples", "module-template")
+    example = os.path.join(work, "example-build")
+    out = run(["cmake", "-S", template, "-B", example, "-DCMAKE_PREFIX_PATH=" + prefix,
+               "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], env=env)
+    cache = open(os.path.join(example, "CMakeCache.txt")).read()
+    if "Ostrel_DIR:PATH=" + prefix not in cache:
+        fail("find_package(Ostrel) did not find the moved tree", cache)
+    run(["cmake", "--build", example, "-j", "4"], env=env)
+    plugin_dir = os.path.join(example, "lib", "Modules")
+    out = run([ostrel, "--modules", plugin_dir, os.path.join(HERE, "ExampleModule.tcl")], env=env)
+    print(out)
+    if "example ok" not in out:
+        fail("the example module did not work in the host", out)
+
+    # A description the host could not use stops the configuration, naming
+    # what is missing.
+    broken = os.path.join(work, "broken-template")
+    shutil.copytree(template, broken)
+    xml = os.path.join(broken, "FiducialButton.xml")
+    text = open(xml).read()
+    open(xml, "w").write(re.sub(r"\s*<tclinitname>.*</tclinitname>", "", text))
+    p = subprocess.run(["cmake", "-S", broken, "-B", os.path.join(work, "broken-build"),
+                        "-DCMAKE_PREFIX_PATH=" + prefix], capture_output=True, text=True, env=env)
+    if p.returncode == 0 or "has no <tclinitname> element" not in p.stderr:
+        fail("a description without <tclinitname> was accepted", p.stdout + p.stderr)
+
+    # Installed into the host's own modules folder, it is loaded by default.
+    run(["cmake", "--install", example, "--prefix", prefix], env=env)
+    out = run([ostrel, os.path.join(HERE, "ExampleModule.tcl")], env=env)
+    if "example ok" not in out or "module file %s/" % prefix not in out:
+        fail("the installed example module was not loaded from the host's folder", out)
+    out = run([ostrel, "-c", "puts [package require FiducialButton]"], env=env)
+    if out.strip() != "1.0":
+        fail("the example's Tcl package is not found in the installed tree", out)
+
+    # Without the bridge the host still starts; --python says why it cannot run.
+    os.remove(os.path.join(libdir, "libOstrelBaseGUIPython.so"))
+    run([ostrel, "-c", "exit"], env=env)
+    out = run([ostrel, "--python", "-c", "pass"], env=env, status=2)
+    if "ostrel: cannot load the Python bridge: " not in out:
+        fail("no clear line for the missing bridge", out)
+
+    out, _ = flops.communicate(timeout=240)
+    if flops.returncode != 1 or "CPU_MFLOPS=" not in out:
+        fail("FlopsProbe failed", out)
+    shutil.rmtree(work)
+    print("installed tree ok")
+
+
+if __name__ == "__main__":
+    main()
