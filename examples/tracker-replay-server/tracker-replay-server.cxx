@@ -1,7 +1,7 @@
 // A tracking server that replays a recorded pose file over OpenIGTLink.
 //
 //   tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop]
-//                         [--start-delay MS] [--step] [--until-stdin-closes] [FILE]
+//                         [--step] [--until-stdin-closes] [FILE]
 //
 // FILE (default: the session's examples/data/probe-poses.txt) holds one pose
 // per line: a time in milliseconds, then a 4x4 locator matrix by rows
@@ -9,22 +9,22 @@
 // transverse direction); lines starting with # are comments. Every client
 // that connects gets the whole file from its first line, as TRANSFORM
 // messages of device NAME (default "Probe") at the recorded times (or at HZ
-// poses per second), stamped with the time of sending. With --start-delay,
-// a client first gets the file's first pose alone and the replay starts MS
-// milliseconds later, as a tool held still before the recorded path (time
-// for an operator to set up after connecting). With --step, the replay is
-// paced by standard input instead of the clock: a client gets the first pose
-// on connecting, then pose i (from the first) once i + 1 lines have been
-// read; the server ends when standard input closes. A script that must see
-// every pose (the guided session) writes one line per pose it has handled.
-// The pose's
+// poses per second), stamped with the time of sending. The pose's
 // translation is the tip, its z axis the normal and its x axis the
 // transverse direction made perpendicular to it.
+//
+// With --step, standard input paces the replay instead of the clock: a
+// client gets the first pose on connecting, then pose i (counting from the
+// first) once i + 1 lines have been read; the server ends when standard
+// input closes. A script that must see every pose (the guided session)
+// writes one line per pose it has handled.
 //
 // The server listens on 127.0.0.1 only (port 0: a free port) and prints
 // "port N" on standard output once it listens. It runs until it is ended
 // (SIGTERM, SIGINT), or, with --until-stdin-closes, until standard input
 // closes.
+#include "vtkTRKIGTLinkLoopbackServer.h"
+
 #include <igtlServerSocket.h>
 #include <igtlTimeStamp.h>
 #include <igtlTransformMessage.h>
@@ -169,50 +169,11 @@ bool ReadPoses(const std::string& file, std::vector<Row>& rows)
   return true;
 }
 
-// The library's server socket, bound to the loopback address only.
-class LoopbackServer : public igtl::ServerSocket
-{
-public:
-  typedef igtl::SmartPointer<LoopbackServer> Pointer;
-  static Pointer New()
-  {
-    Pointer p = new LoopbackServer;
-    p->UnRegister();
-    return p;
-  }
-  int Listen(int port)
-  {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<unsigned short>(port));
-    socklen_t len = sizeof(a);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-      ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    {
-      if (fd >= 0)
-      {
-        ::close(fd);
-      }
-      return -1;
-    }
-    this->m_SocketDescriptor = fd;
-    return ntohs(a.sin_port);
-  }
-
-protected:
-  LoopbackServer() = default;
-};
-
 struct Options
 {
   int Port = 18944;
   std::string Device = "Probe";
   double Rate = 0; // poses per second; 0: the recorded times
-  int StartDelayMs = 0;
   bool Step = false;
   bool Loop = false;
   bool UntilStdinCloses = false;
@@ -236,17 +197,10 @@ void Serve(igtl::ClientSocket::Pointer client, const std::vector<Row>& rows, con
     message->Pack();
     return client->Send(message->GetPackPointer(), message->GetPackSize()) == 1;
   };
-  if (o.StartDelayMs > 0 || o.Step)
+  // Stepped, the tool shows where it is at once, then waits for the steps.
+  if (o.Step && !send(rows[0]))
   {
-    if (!send(rows[0]))
-    {
-      return;
-    }
-    const auto until = Clock::now() + std::chrono::milliseconds(o.Step ? 0 : o.StartDelayMs);
-    while (!Stop && Clock::now() < until)
-    {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return;
   }
   do
   {
@@ -286,7 +240,7 @@ int Usage()
 {
   std::fprintf(stderr,
     "usage: tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop] "
-    "[--start-delay MS] [--step] [--until-stdin-closes] [FILE]\n");
+    "[--step] [--until-stdin-closes] [FILE]\n");
   return 2;
 }
 }
@@ -324,10 +278,6 @@ int main(int argc, char* argv[])
       {
         return Usage();
       }
-    }
-    else if (a == "--start-delay" && hasValue)
-    {
-      o.StartDelayMs = std::atoi(argv[++i]);
     }
     else if (a == "--step")
     {
@@ -374,7 +324,7 @@ int main(int argc, char* argv[])
     Stop = true;
   }).detach();
 
-  auto server = LoopbackServer::New();
+  auto server = vtkTRKIGTLinkLoopbackServer::New();
   const int port = server->Listen(o.Port);
   if (port < 0)
   {

@@ -1,11 +1,12 @@
 // Servers for the OpenIGTLink stream's tests and benchmark, all on 127.0.0.1:
-// the library's own server socket (bound to the loopback address only), and
-// a server that writes whatever bytes a test composes by hand.
+// the library's own server socket (vtkTRKIGTLinkLoopbackServer), and a
+// server that writes whatever bytes a test composes by hand.
 #ifndef vtkTRKIGTLinkTestServers_h
 #define vtkTRKIGTLinkTestServers_h
 
+#include "vtkTRKIGTLinkLoopbackServer.h"
+
 #include <igtlMessageBase.h>
-#include <igtlServerSocket.h>
 #include <igtl_util.h>
 
 #include <arpa/inet.h>
@@ -21,64 +22,13 @@
 #include <string>
 #include <thread>
 
-/** igtl::ServerSocket listening on 127.0.0.1 only (the library binds every address). */
-class vtkTRKIGTLinkLoopbackServer : public igtl::ServerSocket
-{
-public:
-  typedef vtkTRKIGTLinkLoopbackServer Self;
-  typedef igtl::SmartPointer<Self> Pointer;
-  static Pointer New()
-  {
-    Pointer p = new Self;
-    p->UnRegister();
-    return p;
-  }
-
-  /** Listens on 127.0.0.1:@a port (0: a free port); returns the port, or -1. */
-  int Listen(int port = 0)
-  {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    socklen_t len = sizeof(a);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(fd, 4) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    {
-      ::close(fd);
-      return -1;
-    }
-    this->m_SocketDescriptor = fd;
-    return ntohs(a.sin_port);
-  }
-
-protected:
-  vtkTRKIGTLinkLoopbackServer() = default;
-};
-
 /** A server on 127.0.0.1 that writes hand-composed bytes to one client at a time. */
 class vtkTRKIGTLinkByteServer
 {
 public:
   explicit vtkTRKIGTLinkByteServer(int port = 0)
   {
-    this->ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(this->ListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    socklen_t len = sizeof(a);
-    if (::bind(this->ListenFd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-      ::listen(this->ListenFd, 4) == 0 &&
-      ::getsockname(this->ListenFd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    {
-      this->Port = ntohs(a.sin_port);
-    }
+    this->ListenFd = vtkTRKIGTLinkListenOnLoopback(port, this->Port);
   }
   ~vtkTRKIGTLinkByteServer()
   {
