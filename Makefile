@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 PYTHON     := /usr/bin/python3.11
 CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) $(EXTRA_CMAKE_ARGS)
@@ -12,7 +13,7 @@ FUZZ_SECONDS ?= 600
 # Tk needs a display; use a virtual one when there is none.
 XRUN := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps configure build test demo bench pictures asan test-asan fuzz clean
+.PHONY: all deps configure build test demo bench pictures asan test-asan test-tsan fuzz clean
 
 all: build
 
@@ -52,6 +53,18 @@ test-asan: deps
 	  OSTREL_SANITIZED=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The OpenIGTLink stream's tests under ThreadSanitizer (its receiver thread
+# and the GUI thread share the latest poses); only what those tests need is built.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_ARGS) \
+	  -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+	  -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target TestTRKIGTLink
+	cd $(TSAN_BUILD) && env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600 -R '^IGTLink'
+
 fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DOSTREL_FUZZ=ON \
@@ -63,4 +76,4 @@ fuzz: deps
 	  $(FUZZ_BUILD)/fuzz-corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -2,8 +2,10 @@
 #
 #   build/bin/ostrel examples/guided-session.tcl ?outdir?
 #
-# A simulated tracker replays a recorded probe path (examples/data). The TRK
-# library turns each pose into the needle's transform; the ProbePoints panel
+# A tracker replay server (examples/tracker-replay-server) sends a recorded
+# probe path (examples/data) over OpenIGTLink; the Tracker panel connects to
+# it, and its stream turns each pose into the needle's transform and the
+# "Probe" transform node; the ProbePoints panel
 # collects the probe tip on each landmark; the TRK landmark registration fits
 # patient to image; the ShapeShift panel moves the phantom by the result.
 # The panels are driven through their real widgets, as an operator would.
@@ -196,79 +198,107 @@ proc ::session::load-phantom {} {
   }
 }
 
-# --- 2./3. the simulated tracker and the TRK stream ---------------------------
+# --- 2./3. the tracker: the replay server through the Tracker panel --------
+
+# The replay server runs in step mode: it sends the path's next pose for each
+# line written to its pacing channel, so that every pose of the recording is
+# a step of the session, however busy the host is. `make demo` starts it and
+# names it in OSTREL_TRACKER (host:port) and OSTREL_TRACKER_STEP (a FIFO);
+# without them the session starts one of its own on a free local port, which
+# ends with the session.
+proc ::session::tracker-address {} {
+  variable data
+  variable pacing
+  if {[info exists ::env(OSTREL_TRACKER)] && $::env(OSTREL_TRACKER) ne ""} {
+    set pacing [open $::env(OSTREL_TRACKER_STEP) w]
+    return [split $::env(OSTREL_TRACKER) :]
+  }
+  set server [file join [file dirname $::ostrel::libdir] bin tracker-replay-server]
+  set pacing [open |[list $server --port 0 --step [file join $data probe-poses.txt]] r+]
+  if {[gets $pacing line] < 0 || [lindex $line 0] ne "port"} {
+    fail "the tracker replay server did not start"
+  }
+  return [list 127.0.0.1 [lindex $line 1]]
+}
+
+proc ::session::next-pose {} {
+  variable pacing
+  puts $pacing next
+  flush $pacing
+}
+
+# Serves events until the condition (an expression) holds; fails after ms
+# milliseconds.
+proc ::session::await {condition ms what} {
+  set end [expr {[clock milliseconds] + $ms}]
+  while {![uplevel #0 [list expr $condition]]} {
+    if {[clock milliseconds] > $end} {
+      fail "$what (after $ms ms)"
+    }
+    after 10 {set ::session::awaited 1}
+    vwait ::session::awaited
+  }
+}
 
 proc ::session::start-tracker {} {
   variable data
-  variable rows [read-matrix [file join $data probe-poses.txt]]
-  set scene $::ostrel::scene
-
-  vtkTRKDataManager ::session::manager
-  ::session::manager SetXDOCScene $scene
-  set needleID [::session::manager RegisterStream 0]
-  if {$needleID eq ""} {
-    fail "the data manager registered no stream"
+  variable rows [llength [read-matrix [file join $data probe-poses.txt]]]
+  lassign [tracker-address] host port
+  step "Tracker: connecting to the tracker server at $host:$port"
+  ::ostrel::enter Tracker
+  update
+  type-into "Host:" $host
+  type-into "Port:" $port
+  [button "Connect"] invoke
+  variable stream [[::ostrel::module Tracker logic] GetStream]
+  # Ticks every 5 ms: each pose is taken in soon after it is sent.
+  $stream SetSpeed 5
+  await {[string match connected* [$::session::stream GetConnectionState]]} 10000 \
+    "the Tracker panel did not connect: [$stream GetConnectionState]"
+  await {"Probe" in [$::session::stream GetDeviceNames]} 10000 "the tracker sent no Probe"
+  # The operator picks the probe as the locator device and shows the needle.
+  variable menu [beside "Locator device:" {TCombobox}]
+  await {"Probe" in [$::session::menu cget -values]} 2000 \
+    "the Tracker panel does not offer the Probe"
+  $menu set Probe
+  event generate $menu <<ComboboxSelected>>
+  foreach w [widgets] {
+    if {[winfo class $w] eq "TCheckbutton" && [text-of $w] eq "Show locator"} {
+      $w invoke
+    }
   }
-  variable needle [$scene GetNodeByID $needleID]
-  variable needleTransform [$needle GetParentTransformNode]
-  [$scene GetNodeByID [[$needle GetNthDisplayNode 0] GetID]] SetVisibility 1
-
-  vtkXDOCLinearTransformNode ::session::probe
-  ::session::probe SetName "Probe"
-  $scene AddNode ::session::probe
-
-  # The probe's tip frame: the locator transform moved onto the sphere that
-  # marks the tip, so its translation column is the tip position.
-  vtkTransform ::session::tip
-
-  vtkTRKDataStream ::session::stream
-  ::session::stream SetSpeed 20
-  ::session::stream SetTracking 1
-  ::session::stream AddObserver ModifiedEvent ::session::tick
+  update
+  if {[[::ostrel::module Tracker logic] GetShowLocator] != 1} {
+    fail "the Tracker panel does not show the locator"
+  }
+  # The stream keeps the Probe's tip frame in the scene's node "Probe".
+  await {[$::ostrel::scene GetFirstNodeByName Probe] ne ""} 2000 "no transform node Probe"
+  variable probe [$::ostrel::scene GetFirstNodeByName Probe]
 }
 
+# Each new pose of the Probe is one step of the path: the stream writes the
+# node "Probe" once per pose it takes in.
 proc ::session::tick {} {
-  variable rows
-  variable row
   variable done
+  variable seen
+  variable rows
+  variable probe
   if {$done} {
     return
   }
-  if {[catch {tick-body} message]} {
-    variable failure "tracker tick $row: $message"
-    ::session::stream SetTracking 0
+  if {[catch {
+    incr seen
+    set m [$probe GetMatrixTransformToParent]
+    watch-dwell [list [$m GetElement 0 3] [$m GetElement 1 3] [$m GetElement 2 3]]
+    if {$seen >= $rows} {
+      set done 1
+    } else {
+      next-pose
+    }
+  } message]} {
+    variable failure "tracker pose $seen: $message"
     set done 1
   }
-}
-
-proc ::session::tick-body {} {
-  variable rows
-  variable row
-  variable needleTransform
-  if {$row >= [llength $rows]} {
-    ::session::stream SetTracking 0
-    variable done 1
-    return
-  }
-  set values [lrange [lindex $rows $row] 1 end]
-  incr row
-  set locator [::session::stream GetLocatorMatrix]
-  for {set i 0} {$i < 4} {incr i} {
-    for {set j 0} {$j < 4} {incr j} {
-      $locator SetElement $i $j [lindex $values [expr {4 * $i + $j}]]
-    }
-  }
-  ::session::stream SetLocatorTransforms
-  set needleMatrix [[::session::stream GetLocatorNormalTransform] GetMatrix]
-  [$needleTransform GetMatrixTransformToParent] DeepCopy $needleMatrix
-  $needleTransform Modified
-  ::session::tip Identity
-  ::session::tip PostMultiply
-  ::session::tip Translate 0 -50 0
-  ::session::tip Concatenate $needleMatrix
-  [::session::probe GetMatrixTransformToParent] DeepCopy [::session::tip GetMatrix]
-  ::session::probe Modified
-  watch-dwell [::session::tip TransformPoint 0 0 0]
 }
 
 # The operator presses "Get New Measure" once per dwell: when the tip has
@@ -313,8 +343,21 @@ proc ::session::probe-points {} {
   [button "Initialize/Reset"] invoke
   update
 
-  ::session::stream ProcessTimerEvents
+  # From here on every pose the tracker sends is a step of the path, from
+  # the recording's first row.
+  variable seen 0
+  variable rows
+  variable probe
+  set observer [$probe AddObserver ModifiedEvent ::session::tick]
+  next-pose
+  set limit [expr {100 * $rows + 20000}]
+  set watchdog [after $limit {
+    set ::session::failure "the tracker sent $::session::seen of $::session::rows poses"
+    set ::session::done 1
+  }]
   vwait ::session::done
+  after cancel $watchdog
+  $probe RemoveObserver $observer
   variable failure
   if {$failure ne ""} {
     fail $failure
@@ -517,7 +560,6 @@ proc ::session::main {} {
   file mkdir $out
   step "Scene: phantom and its image landmarks"
   load-phantom
-  step "Tracker: stream registered, needle in the scene"
   start-tracker
   probe-points
   save-fiducials

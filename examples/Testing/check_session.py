@@ -91,6 +91,12 @@ def main():
             fail("no line matching %r" % pattern, run.stdout)
         return float(m.group(1))
 
+    # The probe's poses came over the network, from the tracker replay server
+    # through the Tracker panel.
+    if not re.search(r"^-- Tracker: connecting to the tracker server at 127\.0\.0\.1:\d+$",
+                     run.stdout, re.M):
+        fail("the session did not connect to the tracker replay server", run.stdout)
+
     fre_all, tre_all = figure("FRE all fiducials"), figure("TRE all fiducials")
     fre, tre = figure("FRE without flagged"), figure("TRE without flagged")
     for name, value in [("FRE", fre_all), ("TRE", tre_all), ("FRE", fre), ("TRE", tre)]:

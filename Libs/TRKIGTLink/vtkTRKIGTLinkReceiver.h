@@ -1,0 +1,120 @@
+/**
+ * @class vtkTRKIGTLinkReceiver
+ * @brief The receiving side of an OpenIGTLink tracker connection, on a thread of its own.
+ *
+ * Start() launches a thread that owns the socket: it connects, asks the
+ * server for tracking data (STT_TDATA, STT_QTDATA with the given resolution),
+ * reads messages, unpacks TRANSFORM, POSITION, TDATA and QTDATA with the
+ * OpenIGTLink library (CRC checked) and keeps the latest pose of every device
+ * behind one lock. Other message types are skipped by their body size. After
+ * a drop it reconnects with a growing delay (0.5 s doubling up to 5 s) while
+ * reconnecting is on. Stop() wakes the thread wherever it waits, lets it send
+ * STP_TDATA/STP_QTDATA when it is connected, and joins it.
+ *
+ * Everything the server sends is treated as outside input: a body larger than
+ * MaximumBodySize ends the connection ("message too large") before anything
+ * is allocated; a header that is not a header ends it too (the framing is
+ * lost); a CRC mismatch, a body of the wrong size for its type, an empty
+ * device name or a non-finite matrix entry drops the pose and counts the
+ * message as rejected. Device names are cut at 20 bytes and bytes that are
+ * not UTF-8 are replaced by U+FFFD, so that every name is valid Tcl text.
+ *
+ * Not a VTK object: vtkTRKIGTLinkStream owns one and is its only user. Every
+ * public member may be called from the GUI thread while the thread runs.
+ */
+#ifndef vtkTRKIGTLinkReceiver_h
+#define vtkTRKIGTLinkReceiver_h
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class vtkTRKIGTLinkReceiver
+{
+public:
+  using Clock = std::chrono::steady_clock;
+
+  /** Largest message body accepted; larger ones end the connection. */
+  static constexpr std::uint64_t MaximumBodySize = 16u << 20;
+  /** Largest number of distinct devices kept; poses of further names are rejected. */
+  static constexpr std::size_t MaximumNumberOfDevices = 4096;
+
+  /** The latest pose of one device. */
+  struct Pose
+  {
+    double Matrix[16];          ///< homogeneous 4x4, row after row
+    double Timestamp = 0;       ///< seconds, from the message header
+    Clock::time_point Arrival;  ///< when the receiver took it in
+    std::uint64_t Sequence = 0; ///< grows with every pose kept; 0: none yet
+  };
+
+  vtkTRKIGTLinkReceiver();
+  ~vtkTRKIGTLinkReceiver();
+  vtkTRKIGTLinkReceiver(const vtkTRKIGTLinkReceiver&) = delete;
+  void operator=(const vtkTRKIGTLinkReceiver&) = delete;
+
+  /** Stops a running thread, then starts one for @a host and @a port. */
+  void Start(const std::string& host, int port, int resolutionMs);
+  /** Wakes and joins the thread; the state becomes "disconnected". */
+  void Stop();
+  /** True while a thread runs (connecting, connected, or waiting to retry). */
+  bool IsRunning() const { return this->Thread.joinable(); }
+
+  void SetReconnect(bool on) { this->Reconnect = on; }
+  bool GetReconnect() const { return this->Reconnect; }
+
+  /** "disconnected", "connecting", "connected" or "error: " and the reason. */
+  std::string GetState() const;
+  /** Sets the state shown while no thread runs (a refused Connect, for example). */
+  void SetIdleState(const std::string& state);
+
+  /** Device names in the order first seen. */
+  std::vector<std::string> GetDeviceNames() const;
+  /** Copies the latest pose of @a name; false for an unknown name. */
+  bool GetPose(const std::string& name, Pose& pose) const;
+  /**
+   * Copies into @a poses (index-aligned with GetDeviceNames, grown as names
+   * appear) every pose whose sequence differs from the copy already there,
+   * and appends the names of new devices to @a names. One lock, no
+   * allocation once the vectors have their size. Returns the number copied.
+   */
+  int CopyChanged(std::vector<std::string>& names, std::vector<Pose>& poses) const;
+
+  std::int64_t GetNumberOfMessages() const { return this->Messages; }
+  std::int64_t GetNumberOfRejectedMessages() const { return this->Rejected; }
+  std::int64_t GetNumberOfPoses() const { return this->Poses; }
+
+  /** Clears devices, poses and counters (not the state). */
+  void Reset();
+
+private:
+  class Connection;
+  void Run(std::string host, int port, int resolutionMs);
+  void SetState(const std::string& state);
+  bool WaitForWake(int milliseconds);
+  void Keep(const std::vector<std::pair<std::string, Pose>>& poses);
+
+  std::thread Thread;
+  std::atomic<bool> StopRequested{ false };
+  std::atomic<bool> Reconnect{ true };
+  int WakeFd = -1;
+
+  mutable std::mutex Lock;
+  std::string State = "disconnected";
+  std::vector<std::string> Names;
+  std::vector<Pose> Latest;
+  std::unordered_map<std::string, std::size_t> Index;
+  std::uint64_t NextSequence = 1;
+
+  std::atomic<std::int64_t> Messages{ 0 };
+  std::atomic<std::int64_t> Rejected{ 0 };
+  std::atomic<std::int64_t> Poses{ 0 };
+};
+
+#endif
