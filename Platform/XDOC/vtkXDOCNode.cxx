@@ -93,6 +93,15 @@ const char* vtkXDOCNode::GetAttribute(const char* name)
   return it == this->Attributes.end() ? nullptr : it->second.c_str();
 }
 
+void vtkXDOCNode::GetAttributeNames(std::vector<std::string>& names)
+{
+  names.clear();
+  for (const auto& a : this->Attributes)
+  {
+    names.push_back(a.first);
+  }
+}
+
 void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);

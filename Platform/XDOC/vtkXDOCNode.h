@@ -21,6 +21,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class vtkCallbackCommand;
 class vtkXDOCScene;
@@ -63,6 +64,8 @@ public:
   void SetAttribute(const char* name, const char* value);
   /** The attribute's text (owned by the node), or null when unset. */
   const char* GetAttribute(const char* name);
+  /** The names of the node's attributes, sorted (scene files list them). */
+  void GetAttributeNames(std::vector<std::string>& names);
 
 protected:
   vtkXDOCNode();
