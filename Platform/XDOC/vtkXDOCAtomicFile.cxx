@@ -1,5 +1,6 @@
 #include "vtkXDOCAtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -154,9 +155,19 @@ bool Replace(const std::string& path, const std::function<bool(int, const std::s
     return false;
   }
   const std::string folder = FolderOf(target);
-  std::string pattern = folder + "/." + BaseOf(target) + ".XXXXXX";
-  std::string temporary = pattern;
-  int fd = mkstemp(&temporary[0]);
+  // The temporary name ends in the target's extension, in lower case: some
+  // writers choose their format by it, or add it when they do not find it
+  // (the PLY writer appends ".ply" to "x.PLY").
+  const std::string base = BaseOf(target);
+  size_t dot = base.find_last_of('.');
+  std::string extension = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
+  const std::string stem = base.substr(0, base.size() - extension.size());
+  for (char& ch : extension)
+  {
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  std::string temporary = folder + "/." + stem + ".XXXXXX" + extension;
+  int fd = mkstemps(&temporary[0], static_cast<int>(extension.size()));
   if (fd < 0)
   {
     error = Reason("cannot create a file in " + folder);

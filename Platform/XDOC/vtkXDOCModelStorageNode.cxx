@@ -4,12 +4,14 @@
 #include "vtkXDOCModelNode.h"
 
 #include <vtkAbstractPolyDataReader.h>
+#include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkErrorCode.h>
 #include <vtkNew.h>
 #include <vtkOBJReader.h>
 #include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
 #include <vtkPLYReader.h>
 #include <vtkPLYWriter.h>
 #include <vtkPolyData.h>
@@ -18,6 +20,7 @@
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
+#include <vtkWriter.h>
 #include <vtkXMLPolyDataReader.h>
 #include <vtkXMLPolyDataWriter.h>
 #include <vtksys/SystemTools.hxx>
@@ -39,38 +42,75 @@ std::string LowerExtension(const char* fileName)
   return ext;
 }
 
+/** The message of a VTK report, without the "ERROR: In file, line ..." preamble. */
+std::string MessageOf(const char* report)
+{
+  std::string text = report ? report : "";
+  size_t colon = text.find("): ");
+  if (colon != std::string::npos)
+  {
+    text = text.substr(colon + 3);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+  {
+    text.pop_back();
+  }
+  return text;
+}
+
 /**
- * Collects the error reports of a VTK reader or writer, so that their text
- * becomes part of the node's own message instead of a second report.
+ * While it lives, takes the place of the VTK output window and keeps the
+ * errors and warnings that the readers, writers and their helpers report
+ * (some report through objects of their own, or only warn about a file
+ * they could not fully parse). They become part of the storage node's own
+ * message instead of reports of their own.
  */
-class ErrorCollector
+class ReportCapture : public vtkOutputWindow
 {
 public:
-  explicit ErrorCollector(vtkObject* o)
+  static ReportCapture* New();
+  vtkTypeMacro(ReportCapture, vtkOutputWindow);
+
+  void DisplayText(const char* text) override
   {
-    this->Command->SetClientData(this);
+    MessageTypes type = this->GetCurrentMessageType();
+    if (type == MESSAGE_TYPE_ERROR || type == MESSAGE_TYPE_WARNING || type == MESSAGE_TYPE_GENERIC_WARNING)
+    {
+      this->Note(MessageOf(text));
+    }
+  }
+  void Note(const std::string& text)
+  {
+    if (this->Text.empty())
+    {
+      this->Text = text.empty() ? std::string("an unnamed error") : text;
+    }
+  }
+  std::string Text;
+};
+vtkStandardNewMacro(ReportCapture);
+
+/** Installs a ReportCapture for a scope, and observes one object's own reports too. */
+class ScopedCapture
+{
+public:
+  explicit ScopedCapture(vtkObject* o)
+  {
+    this->Previous = vtkOutputWindow::GetInstance();
+    vtkOutputWindow::SetInstance(this->Window);
+    this->Command->SetClientData(this->Window.GetPointer());
     this->Command->SetCallback([](vtkObject*, unsigned long, void* cd, void* callData) {
-      auto* self = static_cast<ErrorCollector*>(cd);
-      std::string text = callData ? static_cast<const char*>(callData) : "";
-      // Keep the message, not the "ERROR: In file, line ..." preamble.
-      size_t colon = text.find("): ");
-      if (colon != std::string::npos)
-      {
-        text = text.substr(colon + 3);
-      }
-      while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-      {
-        text.pop_back();
-      }
-      if (self->Text.empty())
-      {
-        self->Text = text;
-      }
+      static_cast<ReportCapture*>(cd)->Note(MessageOf(static_cast<const char*>(callData)));
     });
     o->AddObserver(vtkCommand::ErrorEvent, this->Command);
     o->AddObserver(vtkCommand::WarningEvent, this->Command);
   }
-  std::string Text;
+  ~ScopedCapture() { vtkOutputWindow::SetInstance(this->Previous); }
+  const std::string& Text() const { return this->Window->Text; }
+
+private:
+  vtkSmartPointer<vtkOutputWindow> Previous;
+  vtkNew<ReportCapture> Window;
   vtkNew<vtkCallbackCommand> Command;
 };
 
@@ -89,6 +129,18 @@ vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ex
     return vtkSmartPointer<vtkOBJReader>::New();
   }
   return nullptr;
+}
+
+/** True when the PLY file @a file holds the points and polygons of @a data. */
+bool ReadsBackAs(const std::string& file, vtkPolyData* data)
+{
+  vtkNew<vtkPLYReader> reader;
+  ScopedCapture errors(reader);
+  reader->SetFileName(file.c_str());
+  reader->Update();
+  vtkPolyData* back = reader->GetOutput();
+  return errors.Text().empty() && back && back->GetNumberOfPoints() == data->GetNumberOfPoints() &&
+    (data->GetNumberOfStrips() > 0 || back->GetNumberOfPolys() == data->GetNumberOfPolys());
 }
 
 const char* const ReadableExtensions = ".vtp, .vtk, .stl, .ply, .obj";
@@ -137,53 +189,54 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
 
   vtkSmartPointer<vtkPolyData> result;
   std::string why;
-  if (ext == ".vtp")
+  std::string notThisFormat;
   {
-    vtkNew<vtkXMLPolyDataReader> reader;
-    ErrorCollector errors(reader);
-    if (!reader->CanReadFile(file.c_str()))
+    // Nothing of ours is reported while the capture is in place.
+    vtkSmartPointer<vtkAlgorithm> reader;
+    if (ext == ".vtp")
     {
-      return this->Fail("ReadData: " + file + ": not a VTK XML poly data file");
+      vtkNew<vtkXMLPolyDataReader> xml;
+      if (!xml->CanReadFile(file.c_str()))
+      {
+        notThisFormat = "not a VTK XML poly data file";
+      }
+      xml->SetFileName(file.c_str());
+      reader = xml;
     }
-    reader->SetFileName(file.c_str());
-    reader->Update();
-    if (reader->GetErrorCode() == vtkErrorCode::NoError && errors.Text.empty())
+    else if (ext == ".vtk")
     {
-      result = reader->GetOutput();
+      vtkNew<vtkPolyDataReader> legacy;
+      legacy->SetFileName(file.c_str());
+      if (!legacy->IsFilePolyData())
+      {
+        notThisFormat = "not a VTK legacy poly data file";
+      }
+      reader = legacy;
     }
-    why = errors.Text;
+    else
+    {
+      vtkSmartPointer<vtkAbstractPolyDataReader> simple = NewSimpleReader(ext);
+      simple->SetFileName(file.c_str());
+      reader = simple;
+    }
+    if (notThisFormat.empty())
+    {
+      ScopedCapture errors(reader);
+      reader->Update();
+      vtkPolyData* output = vtkPolyData::SafeDownCast(reader->GetOutputDataObject(0));
+      // The STL, PLY and OBJ readers take much of anything without a word:
+      // a file that gave them no points did not parse.
+      bool empty = !output || (ext != ".vtp" && ext != ".vtk" && output->GetNumberOfPoints() == 0);
+      if (reader->GetErrorCode() == vtkErrorCode::NoError && errors.Text().empty() && !empty)
+      {
+        result = output;
+      }
+      why = errors.Text().empty() ? std::string("no surface in the file") : errors.Text();
+    }
   }
-  else if (ext == ".vtk")
+  if (!notThisFormat.empty())
   {
-    vtkNew<vtkPolyDataReader> reader;
-    ErrorCollector errors(reader);
-    reader->SetFileName(file.c_str());
-    if (!reader->IsFilePolyData())
-    {
-      return this->Fail("ReadData: " + file + ": not a VTK legacy poly data file");
-    }
-    reader->Update();
-    if (reader->GetErrorCode() == vtkErrorCode::NoError && errors.Text.empty())
-    {
-      result = reader->GetOutput();
-    }
-    why = errors.Text;
-  }
-  else
-  {
-    vtkSmartPointer<vtkAbstractPolyDataReader> reader = NewSimpleReader(ext);
-    ErrorCollector errors(reader);
-    reader->SetFileName(file.c_str());
-    reader->Update();
-    // These readers take much of anything without a word: a file that gave
-    // no points did not parse.
-    vtkPolyData* output = reader->GetOutput();
-    if (reader->GetErrorCode() == vtkErrorCode::NoError && errors.Text.empty() && output &&
-      output->GetNumberOfPoints() > 0)
-    {
-      result = output;
-    }
-    why = errors.Text.empty() ? "no surface in the file" : errors.Text;
+    return this->Fail("ReadData: " + file + ": " + notThisFormat);
   }
   if (!result)
   {
@@ -238,67 +291,73 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
   if (ext == ".vtp")
   {
     vtkNew<vtkXMLPolyDataWriter> writer;
-    ErrorCollector errors(writer);
+    ScopedCapture errors(writer);
     writer->SetInputData(data);
     writer->WriteToOutputStringOn();
-    if (writer->Write() == 1 && errors.Text.empty())
+    if (writer->Write() == 1 && errors.Text().empty())
     {
       written = vtkXDOCAtomicFile::WriteText(file, writer->GetOutputString(), error);
     }
     else
     {
-      error = "cannot write " + file + ": " + errors.Text;
+      error = "cannot write " + file + ": " + errors.Text();
     }
   }
   else if (ext == ".vtk")
   {
     vtkNew<vtkPolyDataWriter> writer;
-    ErrorCollector errors(writer);
+    ScopedCapture errors(writer);
     writer->SetInputData(data);
     writer->SetFileTypeToBinary();
     writer->WriteToOutputStringOn();
-    if (writer->Write() == 1 && errors.Text.empty())
+    if (writer->Write() == 1 && errors.Text().empty())
     {
       written = vtkXDOCAtomicFile::WriteBytes(
         file, writer->GetOutputString(), static_cast<size_t>(writer->GetOutputStringLength()), error);
     }
     else
     {
-      error = "cannot write " + file + ": " + errors.Text;
-    }
-  }
-  else if (ext == ".ply")
-  {
-    vtkNew<vtkPLYWriter> writer;
-    ErrorCollector errors(writer);
-    writer->SetInputData(data);
-    writer->SetFileTypeToBinary();
-    writer->WriteToOutputStringOn();
-    if (writer->Write() == 1 && errors.Text.empty())
-    {
-      written = vtkXDOCAtomicFile::WriteText(file, writer->GetOutputString(), error);
-    }
-    else
-    {
-      error = "cannot write " + file + ": " + errors.Text;
+      error = "cannot write " + file + ": " + errors.Text();
     }
   }
   else
   {
-    // The STL writer only writes to a named file: let it write the
-    // temporary one, and trust its result only when it reported no error.
+    // The STL and PLY writers only write to a named file: let them write
+    // the temporary one, and trust their result only when they reported no
+    // error.
     written = vtkXDOCAtomicFile::WriteWith(
       file,
-      [data, &file](const std::string& temporary, std::string& why) {
-        vtkNew<vtkSTLWriter> writer;
-        ErrorCollector errors(writer);
-        writer->SetInputData(data);
-        writer->SetFileTypeToBinary();
-        writer->SetFileName(temporary.c_str());
-        if (writer->Write() != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text.empty())
+      [data, &file, &ext](const std::string& temporary, std::string& why) {
+        vtkSmartPointer<vtkWriter> writer;
+        if (ext == ".stl")
         {
-          why = "cannot write " + file + ": " +
-            (errors.Text.empty() ? "the STL writer failed" : errors.Text);
+          vtkNew<vtkSTLWriter> stl;
+          stl->SetFileTypeToBinary();
+          stl->SetFileName(temporary.c_str());
+          writer = stl;
+        }
+        else
+        {
+          vtkNew<vtkPLYWriter> ply;
+          ply->SetFileTypeToBinary();
+          ply->SetFileName(temporary.c_str());
+          writer = ply;
+        }
+        {
+          ScopedCapture errors(writer);
+          writer->SetInputData(data);
+          if (writer->Write() != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text().empty())
+          {
+            why = "cannot write " + file + ": " +
+              (errors.Text().empty() ? "the writer failed" : errors.Text());
+            return false;
+          }
+        }
+        // The PLY writer does not notice failed writes (a full disk, a size
+        // limit): read the file back before it may replace anything.
+        if (ext == ".ply" && !ReadsBackAs(temporary, data))
+        {
+          why = "cannot write " + file + ": the file written is incomplete";
           return false;
         }
         return true;

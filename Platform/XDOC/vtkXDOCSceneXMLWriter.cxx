@@ -185,6 +185,11 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   const std::string folder = vtkXDOCSceneXMLPaths::Folder(sceneFile);
   const std::string stem = vtkXDOCSceneXMLPaths::Stem(sceneFile);
   const std::string absoluteFolder = vtksys::SystemTools::CollapseFullPath(folder);
+  // Found out before any data file is written beside it.
+  if (vtksys::SystemTools::FileIsDirectory(sceneFile))
+  {
+    return this->Fail("cannot write " + sceneFile + ": it is a folder");
+  }
 
   XMLOut xml;
   xml.Open("XDOCScene", { { "version", "1" } });
@@ -192,9 +197,13 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   {
     vtkXDOCNode* node = scene->GetNthNode(i);
     const std::string id = Text(node->GetID());
-    xml.Open("Node",
-      { { "class", node->GetClassName() }, { "id", id }, { "name", Text(node->GetName()) },
-        { "hideFromEditors", std::to_string(node->GetHideFromEditors()) } });
+    XMLOut::Attributes element = { { "class", node->GetClassName() }, { "id", id } };
+    if (node->GetName())
+    {
+      element.emplace_back("name", node->GetName());
+    }
+    element.emplace_back("hideFromEditors", std::to_string(node->GetHideFromEditors()));
+    xml.Open("Node", element);
     std::vector<std::string> names;
     node->GetAttributeNames(names);
     for (const std::string& name : names)
