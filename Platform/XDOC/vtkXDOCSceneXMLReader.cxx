@@ -316,7 +316,55 @@ void ApplySettings(vtkXDOCNode* node, const ParsedNode& p, const std::string& fo
 }
 }
 
+namespace
+{
+void RootElement(void* data, const XML_Char* name, const XML_Char**)
+{
+  auto* s = static_cast<ParseState*>(data);
+  s->RootSeen = true;
+  s->RootIsScene = std::strcmp(name, "XDOCScene") == 0;
+  XML_StopParser(s->Parser, XML_FALSE);
+}
+}
+
 vtkXDOCSceneXMLReader::vtkXDOCSceneXMLReader() = default;
+
+int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
+{
+  this->ErrorText.clear();
+  if (!fileName || !*fileName)
+  {
+    this->ErrorText = "no file name";
+    return 0;
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in)
+  {
+    this->ErrorText = std::string("cannot open ") + fileName + ": " + std::strerror(errno);
+    return 0;
+  }
+  ParseState state;
+  state.Parser = XML_ParserCreate("UTF-8");
+  XML_SetUserData(state.Parser, &state);
+  XML_SetStartElementHandler(state.Parser, &RootElement);
+  char buf[4096];
+  while (!state.RootSeen && in)
+  {
+    in.read(buf, sizeof(buf));
+    if (XML_Parse(state.Parser, buf, static_cast<int>(in.gcount()), in.eof() ? XML_TRUE : XML_FALSE) !=
+      XML_STATUS_OK)
+    {
+      break;
+    }
+  }
+  XML_ParserFree(state.Parser);
+  if (!state.RootIsScene)
+  {
+    this->ErrorText = std::string(fileName) + " is not a scene file";
+    return 0;
+  }
+  return 1;
+}
 
 vtkXDOCSceneXMLReader::~vtkXDOCSceneXMLReader() = default;
 

@@ -47,6 +47,13 @@ public:
    */
   int Read(vtkXDOCScene* scene, const char* fileName);
 
+  /**
+   * 1 when @a fileName can be opened and its root element is `XDOCScene`;
+   * else 0, with the reason in GetErrorText (no error report). Lets a
+   * caller keep its scene when the file is no scene at all.
+   */
+  int CanReadFile(const char* fileName);
+
   /** The problems of the last Read, one per line; empty after a full success. */
   const char* GetErrorText() { return this->ErrorText.c_str(); }
   /** The number of nodes the last Read added to the scene. */

@@ -46,6 +46,8 @@ vtkTclClassBinding SceneXMLReaderBinding()
       [](vtkTclCall& c) { return R::Int(c.This<Rd>()->Read(c.Object<vtkXDOCScene>(0), c.String(1))); } },
     { "GetErrorText", {}, "const char *GetErrorText ();",
       [](vtkTclCall& c) { return R::String(c.This<Rd>()->GetErrorText()); } },
+    { "CanReadFile", { A::String() }, "int CanReadFile (const char *fileName);",
+      [](vtkTclCall& c) { return R::Int(c.This<Rd>()->CanReadFile(c.String(0))); } },
     { "GetNumberOfNodesRead", {}, "int GetNumberOfNodesRead ();",
       [](vtkTclCall& c) { return R::Int(c.This<Rd>()->GetNumberOfNodesRead()); } },
   });
