@@ -291,7 +291,8 @@ int vtkOstrelFileActions::SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp
   {
     const char* which = Tcl_GetString(objv[2]);
     list = vtkXDOCFiducialListNode::SafeDownCast(self->Scene->GetNodeByID(which));
-    if (!list && Tcl_GetCommandInfo(interp, which, nullptr))
+    Tcl_CmdInfo info;
+    if (!list && Tcl_GetCommandInfo(interp, which, &info))
     {
       int failed = 0;
       list = static_cast<vtkXDOCFiducialListNode*>(
