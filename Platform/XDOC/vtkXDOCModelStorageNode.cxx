@@ -2,6 +2,7 @@
 
 #include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCModelNode.h"
+#include "vtkXDOCSurfaceFileChecks.h"
 
 #include <vtkAbstractPolyDataReader.h>
 #include <vtkAlgorithm.h>
@@ -131,18 +132,6 @@ vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ex
   return nullptr;
 }
 
-/** True when the PLY file @a file holds the points and polygons of @a data. */
-bool ReadsBackAs(const std::string& file, vtkPolyData* data)
-{
-  vtkNew<vtkPLYReader> reader;
-  ScopedCapture errors(reader);
-  reader->SetFileName(file.c_str());
-  reader->Update();
-  vtkPolyData* back = reader->GetOutput();
-  return errors.Text().empty() && back && back->GetNumberOfPoints() == data->GetNumberOfPoints() &&
-    (data->GetNumberOfStrips() > 0 || back->GetNumberOfPolys() == data->GetNumberOfPolys());
-}
-
 const char* const ReadableExtensions = ".vtp, .vtk, .stl, .ply, .obj";
 const char* const WritableExtensions = ".vtp, .vtk, .stl, .ply";
 }
@@ -218,6 +207,11 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
       vtkSmartPointer<vtkAbstractPolyDataReader> simple = NewSimpleReader(ext);
       simple->SetFileName(file.c_str());
       reader = simple;
+    }
+    if ((ext == ".ply" && !vtkXDOCPLYFileIsComplete(file, why)) ||
+      (ext == ".stl" && !vtkXDOCSTLFileIsComplete(file, why)))
+    {
+      notThisFormat = why;
     }
     if (notThisFormat.empty())
     {
@@ -354,10 +348,11 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
           }
         }
         // The PLY writer does not notice failed writes (a full disk, a size
-        // limit): read the file back before it may replace anything.
-        if (ext == ".ply" && !ReadsBackAs(temporary, data))
+        // limit): check the file before it may replace anything.
+        std::string incomplete;
+        if (ext == ".ply" && !vtkXDOCPLYFileIsComplete(temporary, incomplete))
         {
-          why = "cannot write " + file + ": the file written is incomplete";
+          why = "cannot write " + file + ": the file written is incomplete (" + incomplete + ")";
           return false;
         }
         return true;

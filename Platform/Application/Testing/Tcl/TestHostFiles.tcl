@@ -34,7 +34,7 @@ test commands-1 {loadModel: any case of a known extension; a bad file is a Tcl e
   set model [::ostrel::loadModel [file join $tmp PHANTOM.VTP]]
   set n [$::ostrel::scene GetNumberOfNodes]
   list [$model GetName] [[$model GetPolyData] GetNumberOfPoints] $n \
-    [catch {::ostrel::loadModel [file join $tmp broken.stl]} m1] [string match "cannot read */broken.stl: *" $m1] \
+    [catch {::ostrel::loadModel [file join $tmp broken.stl]} m1] [string match "*/broken.stl: the file ends before \"endsolid\"" $m1] \
     [catch {::ostrel::loadModel [file join $tmp none.vtp]} m2] [string match "no such file: *" $m2] \
     [catch {::ostrel::loadModel [file join $tmp notes.txt]} m3] [string match "*unknown model format \".txt\"*" $m3] \
     [$::ostrel::scene GetNumberOfNodes]

@@ -226,10 +226,6 @@ TEST(XDOCAtomicFile, EveryWriterFailsCleanlyAndKeepsTheOldFile)
         }
         std::string error;
         bool ok = w.Write(target, error);
-        if (!ok && error.find("too large") == std::string::npos)
-        {
-          std::fprintf(stderr, "reason: %s\n", error.c_str());
-        }
         return ok ? 1 : (error.empty() ? 2 : 0);
       });
       EXPECT_EQ(status, 0) << "-1: killed by a signal, 1: reported success, 2: no reason given";

@@ -116,12 +116,20 @@ TEST(XDOCModelStorageNode, AFileThatDoesNotReadLeavesTheModelAsItWas)
     { "garbage.vtp", "not xml at all\n", "not a VTK XML poly data file" },
     { "garbage.vtk", "# vtk DataFile Version 3.0\nx\nASCII\nDATASET UNSTRUCTURED_GRID\n", "not a VTK legacy poly data file" },
     { "truncated.vtk", "# vtk DataFile Version 3.0\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0", "cannot read" },
-    { "garbage.stl", "solid nothing\nthis is no facet\n", "cannot read" },
-    { "garbage.ply", "ply\nformat nonsense\n", "cannot read" },
+    { "garbage.stl", "solid nothing\nthis is no facet\n", "ends before \"endsolid\"" },
+    { "garbage.ply", "ply\nformat nonsense\n", "not a PLY file" },
+    { "garbage2.ply", "ply\nformat nonsense\nend_header\n", "unknown PLY format" },
     { "garbage.obj", "hello world\n", "cannot read" },
     { "model.xyz", "1 2 3\n", "unknown model format \".xyz\"" },
     { "noextension", "1 2 3\n", "unknown model format" },
     { "missing.vtp", nullptr, "no such file" },
+  };
+  auto readFails = [&](const std::string& file, const char* expected) {
+    vtkNew<vtkXDOCModelStorageNode> storage;
+    std::string error = Read(storage, model, file);
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+    EXPECT_EQ(model->GetPolyData(), before);
+    EXPECT_EQ(before->GetNumberOfPoints(), points);
   };
   for (const Case& c : cases)
   {
@@ -131,11 +139,20 @@ TEST(XDOCModelStorageNode, AFileThatDoesNotReadLeavesTheModelAsItWas)
     {
       WriteWholeFile(file, c.Contents);
     }
+    readFails(file, c.Expected);
+  }
+
+  // Good files cut short, as a failed copy or download leaves them (VTK's
+  // PLY reader frees memory it does not own on such a file).
+  for (const char* name : { "cut.vtp", "cut.vtk", "cut.stl", "cut.ply" })
+  {
+    SCOPED_TRACE(name);
+    const std::string file = folder.File(name);
     vtkNew<vtkXDOCModelStorageNode> storage;
-    std::string error = Read(storage, model, file);
-    EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
-    EXPECT_EQ(model->GetPolyData(), before);
-    EXPECT_EQ(before->GetNumberOfPoints(), points);
+    ASSERT_EQ(Write(storage, model, file), "");
+    const std::string whole = ReadWholeFile(file);
+    WriteWholeFile(file, whole.substr(0, whole.size() / 2));
+    readFails(file, "");
   }
 }
 
