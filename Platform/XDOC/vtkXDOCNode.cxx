@@ -102,6 +102,16 @@ void vtkXDOCNode::GetAttributeNames(std::vector<std::string>& names)
   }
 }
 
+void vtkXDOCNode::GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties)
+{
+  properties.clear();
+}
+
+int vtkXDOCNode::SetSceneFileProperty(const char*, const char*)
+{
+  return 0;
+}
+
 void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);

@@ -47,6 +47,7 @@ struct ParsedNode
   bool HasName = false;
   std::string Hide;
   std::vector<std::pair<std::string, std::string>> Attributes;
+  std::vector<ParsedReference> Properties; ///< Role: the name, Node: the value
   std::vector<ParsedReference> References;
   bool HasMatrix = false;
   int MatrixLine = 0;
@@ -129,6 +130,10 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
   if (element == "Attribute")
   {
     n.Attributes.emplace_back(a["name"], a["value"]);
+  }
+  else if (element == "Property")
+  {
+    n.Properties.push_back({ s->Line(), a["name"], a["value"] });
   }
   else if (element == "Reference")
   {
@@ -251,6 +256,14 @@ void ApplySettings(vtkXDOCNode* node, const ParsedNode& p, const std::string& fo
   for (const auto& a : p.Attributes)
   {
     node->SetAttribute(a.first.c_str(), a.second.c_str());
+  }
+  for (const ParsedReference& property : p.Properties)
+  {
+    if (!node->SetSceneFileProperty(property.Role.c_str(), property.Node.c_str()))
+    {
+      problem(property.Line, "the " + std::string(node->GetClassName()) + " setting \"" + property.Role +
+          "\" does not take \"" + property.Node + "\"; ignored");
+    }
   }
   if (auto* lt = vtkXDOCLinearTransformNode::SafeDownCast(node))
   {

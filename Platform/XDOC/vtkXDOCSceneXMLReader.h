@@ -4,8 +4,9 @@
  *
  * The file is parsed with expat. Each `Node` element becomes a node of its
  * class (made by the scene's registered classes), with the ID, name,
- * hideFromEditors, attributes, matrix, display settings and storage file of
- * the element, added to the scene in file order. Once every node is in,
+ * hideFromEditors, attributes, the class's own settings
+ * (vtkXDOCNode::SetSceneFileProperty), matrix, display settings and storage
+ * file of the element, added to the scene in file order. Once every node is in,
  * references are set and each node's data file is read by a storage node of
  * the class the file names; display nodes without data then show the data
  * of the node that references them.

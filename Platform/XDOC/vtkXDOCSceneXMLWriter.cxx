@@ -210,6 +210,12 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     {
       xml.Empty("Attribute", { { "name", name }, { "value", node->GetAttribute(name.c_str()) } });
     }
+    std::vector<std::pair<std::string, std::string>> properties;
+    node->GetSceneFileProperties(properties);
+    for (const auto& p : properties)
+    {
+      xml.Empty("Property", { { "name", p.first }, { "value", p.second } });
+    }
     if (auto* t = vtkXDOCTransformableNode::SafeDownCast(node))
     {
       if (t->GetTransformNodeID())

@@ -6,6 +6,8 @@
  * and one `Node` element per scene node, in scene order, with the
  * attributes class, id, name and hideFromEditors, and as children:
  * - `Attribute name= value=` for each free attribute of the node;
+ * - `Property name= value=` for each setting the node class names itself
+ *   (vtkXDOCNode::GetSceneFileProperties), such as a module's parameters;
  * - `Reference role= node=` for each node it names by ID: role "transform"
  *   (the parent transform), "display" and "storage" (in list order);
  * - `Matrix` for a linear transform node: its 16 elements row by row;
