@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -52,6 +53,23 @@ private:
 /** The permission bits a new file gets from open() with 0666. */
 mode_t DefaultMode()
 {
+  // Read, not set and reset: umask() would change it for every thread a
+  // moment.
+  FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  while (status && std::fgets(line, sizeof(line), status))
+  {
+    unsigned int mask = 0;
+    if (std::sscanf(line, "Umask: %o", &mask) == 1)
+    {
+      std::fclose(status);
+      return 0666 & ~static_cast<mode_t>(mask);
+    }
+  }
+  if (status)
+  {
+    std::fclose(status);
+  }
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;

@@ -253,6 +253,14 @@ TEST(XDOCAtomicFile, ReplacementKeepsPermissionsAndFollowsLinks)
   ASSERT_EQ(stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
+  // A new file gets what the umask leaves of 0666, not the 0600 of a temporary file.
+  mode_t previous = umask(027);
+  const std::string fresh = folder.File("fresh.txt");
+  ASSERT_TRUE(vtkXDOCAtomicFile::WriteText(fresh, "new\n", error)) << error;
+  umask(previous);
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
   EXPECT_FALSE(vtkXDOCAtomicFile::WriteText("", "x", error));
   EXPECT_EQ(error, "no file name");
   EXPECT_FALSE(vtkXDOCAtomicFile::WriteText(folder.File("no/such/folder.txt"), "x", error));
