@@ -18,6 +18,13 @@ struct vtkXDOCSceneXMLPaths
     return slash == 0 ? "/" : file.substr(0, slash);
   }
 
+  /** The file name without its folder. */
+  static std::string Base(const std::string& file)
+  {
+    size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+  }
+
   /** The file name without folder and last extension ("session" for "a/session.xml"). */
   static std::string Stem(const std::string& file)
   {

@@ -21,7 +21,11 @@
 #include <vtkSmartPointer.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -191,6 +195,14 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail("cannot write " + sceneFile + ": it is a folder");
   }
 
+  struct DataFile
+  {
+    vtkXDOCNode* Node;
+    vtkSmartPointer<vtkXDOCStorageNode> Writer;
+    std::string Name;
+  };
+  std::vector<DataFile> data;
+  std::set<std::string> usedNames;
   XMLOut xml;
   xml.Open("XDOCScene", { { "version", "1" } });
   for (int i = 0; i < scene->GetNumberOfNodes(); ++i)
@@ -271,15 +283,14 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       vtkSmartPointer<vtkXDOCStorageNode> writer = DataWriterFor(s, extension);
       if (writer)
       {
-        const std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
-        writer->SetFileName((folder + "/" + dataName).c_str());
-        // The failure is reported once, by the writer of the scene.
-        vtkNew<vtkCallbackCommand> quiet;
-        writer->AddObserver(vtkCommand::ErrorEvent, quiet);
-        if (!writer->WriteData(node))
+        std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
+        // IDs that differ only in characters a file name cannot hold.
+        for (int k = 2; usedNames.count(dataName); ++k)
         {
-          return this->Fail("the data of " + id + ": " + writer->GetErrorText());
+          dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
         }
+        usedNames.insert(dataName);
+        data.push_back({ node, writer, dataName });
         xml.Empty("Data", { { "storage", writer->GetClassName() }, { "file", dataName } });
       }
     }
@@ -291,10 +302,64 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail(sceneFile + ": XML cannot hold the control characters of \"" +
       xml.Unrepresentable + "\"");
   }
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(sceneFile, xml.Text, error))
+
+  // Everything is written under staging names first, the scene file last;
+  // only when all of it is on disk are the names given, so that a failure
+  // leaves the previous scene and its data files as they were.
+  std::vector<std::pair<std::string, std::string>> staged;
+  auto discard = [&staged](const std::string& message) {
+    for (const auto& s : staged)
+    {
+      std::remove(s.first.c_str());
+    }
+    return message;
+  };
+  for (const DataFile& d : data)
   {
-    return this->Fail(error);
+    if (vtksys::SystemTools::FileIsDirectory(folder + "/" + d.Name))
+    {
+      return this->Fail("cannot write " + folder + "/" + d.Name + ": it is a folder");
+    }
+  }
+  for (const DataFile& d : data)
+  {
+    const std::string final = folder + "/" + d.Name;
+    const std::string staging = folder + "/.saving." + d.Name;
+    d.Writer->SetFileName(staging.c_str());
+    // The failure is reported once, by the writer of the scene.
+    vtkNew<vtkCallbackCommand> quiet;
+    d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
+    if (!d.Writer->WriteData(d.Node))
+    {
+      std::string why = d.Writer->GetErrorText();
+      // The reason names the file the user will see.
+      for (size_t at = why.find(staging); at != std::string::npos; at = why.find(staging))
+      {
+        why.replace(at, staging.size(), final);
+      }
+      return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + why));
+    }
+    staged.emplace_back(staging, final);
+  }
+  const std::string stagedScene = folder + "/.saving." + vtkXDOCSceneXMLPaths::Base(sceneFile);
+  std::string error;
+  if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
+  {
+    for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+    {
+      error.replace(at, stagedScene.size(), sceneFile);
+    }
+    return this->Fail(discard(error));
+  }
+  staged.emplace_back(stagedScene, sceneFile);
+  for (size_t i = 0; i < staged.size(); ++i)
+  {
+    if (std::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0)
+    {
+      const std::string why = std::string("cannot replace ") + staged[i].second + ": " + std::strerror(errno);
+      staged.erase(staged.begin(), staged.begin() + static_cast<long>(i));
+      return this->Fail(discard(why));
+    }
   }
   return 1;
 }

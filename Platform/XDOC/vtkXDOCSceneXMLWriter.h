@@ -25,9 +25,12 @@
  * written, else .vtp; fiducials are .csv. The scene's own storage nodes are
  * not changed.
  *
- * Every file goes through vtkXDOCAtomicFile, the scene file last: when
- * anything cannot be written, Write fails with the reason (GetErrorText and
- * an error report) and the previous scene file is left as it was.
+ * Every file goes through vtkXDOCAtomicFile, under a staging name first
+ * (".saving.<name>" in the same folder), the scene file last; the files get
+ * their names only when all of them are on disk. When anything cannot be
+ * written, Write fails with the reason (GetErrorText and an error report),
+ * the staged files are removed, and the previous scene file and its data
+ * files are left as they were.
  */
 #ifndef vtkXDOCSceneXMLWriter_h
 #define vtkXDOCSceneXMLWriter_h

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace
 {
@@ -208,4 +209,52 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
   }
   EXPECT_EQ(ReadQuietly(reader, scene, folder.File("none.xml")), 0);
   EXPECT_NE(std::string(reader->GetErrorText()).find("No such file"), std::string::npos);
+}
+
+TEST(XDOCSceneXML, AFailedSaveLeavesThePreviousSceneAndItsDataAsTheyWere)
+{
+  TempFolder folder;
+  const std::string file = folder.File("session.xml");
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkSphereSource> tiny;
+  tiny->SetThetaResolution(3);
+  tiny->SetPhiResolution(3);
+  tiny->Update();
+  vtkNew<vtkXDOCModelNode> model;
+  model->SetAndObservePolyData(tiny->GetOutput());
+  scene->AddNode(model);
+  vtkNew<vtkXDOCFiducialListNode> fiducials;
+  fiducials->AddFiducialWithLabelXYZSelectedVisibility("first", 1, 2, 3, 1, 1);
+  scene->AddNode(fiducials);
+  vtkNew<vtkXDOCSceneXMLWriter> writer;
+  ASSERT_EQ(writer->Write(scene, file.c_str()), 1) << writer->GetErrorText();
+  const std::vector<std::string> names = folder.Names();
+  std::vector<std::string> before;
+  for (const std::string& n : names)
+  {
+    before.push_back(ReadWholeFile(folder.File(n)));
+  }
+
+  // The model's data still fits under the limit, the fiducials' do not.
+  model->SetName("changed");
+  tiny->SetThetaResolution(4);
+  tiny->Update();
+  model->GetPolyData()->DeepCopy(tiny->GetOutput());
+  for (int i = 0; i < 2000; ++i)
+  {
+    fiducials->AddFiducialWithLabelXYZSelectedVisibility("more", 0.1f * i, 2, 3, 1, 1);
+  }
+  int status = RunInChild([&]() {
+    struct rlimit rl = { 16384, 16384 };
+    setrlimit(RLIMIT_FSIZE, &rl);
+    ErrorCatcher quiet(writer);
+    int written = writer->Write(scene, file.c_str());
+    return written ? 1 : (std::string(writer->GetErrorText()).find("File too large") == std::string::npos ? 2 : 0);
+  });
+  EXPECT_EQ(status, 0) << "1: reported success, 2: another reason";
+  EXPECT_EQ(folder.Names(), names) << "no staged file is left";
+  for (size_t i = 0; i < names.size(); ++i)
+  {
+    EXPECT_EQ(ReadWholeFile(folder.File(names[i])), before[i]) << names[i];
+  }
 }
