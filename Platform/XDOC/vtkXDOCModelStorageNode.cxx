@@ -7,6 +7,8 @@
 #include <vtkAbstractPolyDataReader.h>
 #include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
 #include <vtkCommand.h>
 #include <vtkErrorCode.h>
 #include <vtkNew.h>
@@ -132,6 +134,27 @@ vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ex
   return nullptr;
 }
 
+/** True when every cell of @a data names points that @a data holds. */
+bool CellsNameOnlyTheirPoints(vtkPolyData* data)
+{
+  const vtkIdType points = data->GetNumberOfPoints();
+  for (vtkCellArray* cells : { data->GetVerts(), data->GetLines(), data->GetPolys(), data->GetStrips() })
+  {
+    vtkDataArray* ids = cells ? cells->GetConnectivityArray() : nullptr;
+    if (!ids || ids->GetNumberOfTuples() == 0)
+    {
+      continue;
+    }
+    double range[2];
+    ids->GetRange(range, 0);
+    if (range[0] < 0 || range[1] >= static_cast<double>(points))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 const char* const ReadableExtensions = ".vtp, .vtk, .stl, .ply, .obj";
 const char* const WritableExtensions = ".vtp, .vtk, .stl, .ply";
 }
@@ -231,6 +254,12 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
   if (!notThisFormat.empty())
   {
     return this->Fail("ReadData: " + file + ": " + notThisFormat);
+  }
+  if (result && !CellsNameOnlyTheirPoints(result))
+  {
+    // Such cells would crash whatever draws or filters the model.
+    why = "a cell names a point the file does not hold";
+    result = nullptr;
   }
   if (!result)
   {

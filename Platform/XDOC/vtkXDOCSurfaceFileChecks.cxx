@@ -1,6 +1,7 @@
 #include "vtkXDOCSurfaceFileChecks.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@ namespace
 {
 struct Property
 {
+  std::string Name;
+  bool Signed = false;
   bool List = false;
   int CountSize = 0; ///< bytes of a list's count
   int Size = 0;      ///< bytes of the value (of each list item)
@@ -169,6 +172,7 @@ bool vtkXDOCPLYFileIsComplete(const std::string& file, std::string& why)
         p.List = true;
         p.CountSize = TypeSize(countType);
         p.Size = TypeSize(itemType);
+        p.Signed = itemType[0] != 'u';
         if (p.CountSize == 0 || p.CountSize == 8)
         {
           why = "a bad list count type: " + countType;
@@ -184,9 +188,25 @@ bool vtkXDOCPLYFileIsComplete(const std::string& file, std::string& why)
         why = "an unknown property type in: " + line;
         return false;
       }
+      words >> p.Name;
       elements.back().Properties.push_back(p);
     }
   }
+
+  // Faces that name points the file does not hold would reach VTK as cells
+  // with invalid point IDs.
+  long long vertices = 0;
+  for (const Element& e : elements)
+  {
+    if (e.Name == "vertex")
+    {
+      vertices = static_cast<long long>(e.Count);
+    }
+  }
+  auto isIndexList = [](const Element& e, const Property& p) {
+    return e.Name == "face" && p.List && (p.Name == "vertex_indices" || p.Name == "vertex_index");
+  };
+  const std::string badIndex = "a face names a point the file does not hold";
 
   const size_t size = data.size();
   if (format == "binary_little_endian" || format == "binary_big_endian")
@@ -215,6 +235,23 @@ bool vtkXDOCPLYFileIsComplete(const std::string& file, std::string& why)
           {
             why = "the file ends inside its " + e.Name + " data";
             return false;
+          }
+          if (isIndexList(e, p))
+          {
+            for (unsigned long long k = 0; k < n; ++k)
+            {
+              unsigned long long raw = ReadCount(bytes + at + k * p.Size, p.Size, big);
+              long long index = static_cast<long long>(raw);
+              if (p.Signed && p.Size < 8 && (raw >> (8 * p.Size - 1)))
+              {
+                index = -1; // negative
+              }
+              if (index < 0 || index >= vertices)
+              {
+                why = badIndex;
+                return false;
+              }
+            }
           }
           at += static_cast<size_t>(n) * p.Size;
         }
@@ -250,6 +287,16 @@ bool vtkXDOCPLYFileIsComplete(const std::string& file, std::string& why)
           {
             why = "the file ends inside its " + e.Name + " data";
             return false;
+          }
+          if (isIndexList(e, p))
+          {
+            char* end = nullptr;
+            long long index = std::strtoll(word.c_str(), &end, 10);
+            if (*end || index < 0 || index >= vertices)
+            {
+              why = badIndex;
+              return false;
+            }
           }
         }
       }

@@ -11,7 +11,8 @@
 /**
  * True when @a file has a well-formed PLY header and holds all the data
  * that the header announces (binary: every record within the file; ASCII:
- * enough values for every record). Else false, with the reason in @a why.
+ * enough values for every record), and its faces name only points it holds.
+ * Else false, with the reason in @a why.
  */
 bool vtkXDOCPLYFileIsComplete(const std::string& file, std::string& why);
 

@@ -119,6 +119,19 @@ TEST(XDOCModelStorageNode, AFileThatDoesNotReadLeavesTheModelAsItWas)
     { "garbage.stl", "solid nothing\nthis is no facet\n", "ends before \"endsolid\"" },
     { "garbage.ply", "ply\nformat nonsense\n", "not a PLY file" },
     { "garbage2.ply", "ply\nformat nonsense\nend_header\n", "unknown PLY format" },
+    { "index.vtk",
+      "# vtk DataFile Version 3.0\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
+      "POLYGONS 1 4\n3 0 1 9\n",
+      "a cell names a point the file does not hold" },
+    { "index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\n", "" },
+    { "index.ply",
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+      "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
+      "a face names a point the file does not hold" },
+    { "short.ply",
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+      "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1\n",
+      "the file ends inside its face data" },
     { "garbage.obj", "hello world\n", "cannot read" },
     { "model.xyz", "1 2 3\n", "unknown model format \".xyz\"" },
     { "noextension", "1 2 3\n", "unknown model format" },
