@@ -528,7 +528,6 @@ proc ::session::main {} {
   puts "  flagged fiducials:   [join [lmap i $flagged {lindex $landmarks $i 0}] {, }]"
   puts "  FRE (all / without flagged): [fmt [lindex $fit1 0]] / [fmt [lindex $fit2 0]] mm"
   puts "  TRE against truth (all / without flagged): [fmt [lindex $fit1 1]] / [fmt [lindex $fit2 1]] mm"
-  variable sceneFile
   puts "  files written: $picture $outputFile $fiducialFile $sceneFile"
 }
 

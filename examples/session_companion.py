@@ -4,9 +4,9 @@
 
 tkinter runs on the host's own Tcl interpreter, so the host's Tcl commands
 (scene, nodes, VTK objects) are one `tk.eval` away. The saved fiducials
-(probe-fiducials.csv, read with Python's csv module) go into a fiducial list node and are listed in a window; the moved phantom is
-read into a model node and its points are viewed as a NumPy array, without
-copying, through _ostrel.
+(probe-fiducials.csv, read with Python's csv module) go into a fiducial list
+node and are listed in a window; the moved phantom is read into a model node
+and its points are viewed as a NumPy array, without copying, through _ostrel.
 """
 import csv
 import os
