@@ -545,13 +545,7 @@ proc ::session::shape-shift {} {
 proc ::session::save-fiducials {} {
   variable out
   variable patientList
-  variable fiducialFile [file join $out probe-fiducials.txt]
-  set f [open $fiducialFile w]
-  puts $f "# label x y z (patient space, mm)"
-  for {set i 0} {$i < [$patientList GetNumberOfFiducials]} {incr i} {
-    puts $f "[$patientList GetNthFiducialLabelText $i] [$patientList GetNthFiducialXYZ $i]"
-  }
-  close $f
+  variable fiducialFile [::ostrel::saveFiducials [file join $out probe-fiducials.csv] $patientList]
 }
 
 proc ::session::main {} {
@@ -576,6 +570,7 @@ proc ::session::main {} {
   after 200
   update
   ::ostrel::screenshot $picture
+  variable sceneFile [::ostrel::saveScene [file join $out session.xml]]
   variable fit1
   variable fit2
   variable flagged
@@ -587,7 +582,7 @@ proc ::session::main {} {
   puts "  flagged fiducials:   [join [lmap i $flagged {lindex $landmarks $i 0}] {, }]"
   puts "  FRE (all / without flagged): [fmt [lindex $fit1 0]] / [fmt [lindex $fit2 0]] mm"
   puts "  TRE against truth (all / without flagged): [fmt [lindex $fit1 1]] / [fmt [lindex $fit2 1]] mm (predicted [fmt [lindex $fit1 2]] / [fmt [lindex $fit2 2]] mm)"
-  puts "  files written: $picture $outputFile $fiducialFile"
+  puts "  files written: $picture $outputFile $fiducialFile $sceneFile"
 }
 
 if {[catch ::session::main message]} {

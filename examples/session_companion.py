@@ -3,11 +3,12 @@
     build/bin/ostrel --python examples/session_companion.py [demo-output] [--keep]
 
 tkinter runs on the host's own Tcl interpreter, so the host's Tcl commands
-(scene, nodes, VTK objects) are one `tk.eval` away. The saved fiducials go
-into a fiducial list node and are listed in a window; the moved phantom is
-read into a model node and its points are viewed as a NumPy array, without
-copying, through _ostrel.
+(scene, nodes, VTK objects) are one `tk.eval` away. The saved fiducials
+(probe-fiducials.csv, read with Python's csv module) go into a fiducial list
+node and are listed in a window; the moved phantom is read into a model node
+and its points are viewed as a NumPy array, without copying, through _ostrel.
 """
+import csv
 import os
 import sys
 import tkinter
@@ -23,16 +24,16 @@ root = tkinter.Tk()
 tcl = root.tk.eval
 scene = tcl("set ::ostrel::scene")
 
-# The fiducials collected through the ProbePoints panel.
+# The fiducials collected through the ProbePoints panel, saved as CSV
+# (header label,x,y,z,selected,visible).
 tcl("vtkXDOCFiducialListNode inspectFiducials")
 tcl("inspectFiducials SetName {Probe Fiducials}")
 tcl("%s AddNode inspectFiducials" % scene)
-with open(os.path.join(out, "probe-fiducials.txt")) as f:
-    for line in f:
-        if line.startswith("#"):
-            continue
-        label, x, y, z = line.split()
-        tcl("inspectFiducials AddFiducialWithLabelXYZSelectedVisibility %s %s %s %s 0 1" % (label, x, y, z))
+with open(os.path.join(out, "probe-fiducials.csv"), newline="", encoding="utf-8") as f:
+    for row in csv.DictReader(f):
+        root.tk.call("inspectFiducials", "AddFiducialWithLabelXYZSelectedVisibility", row["label"],
+                     float(row["x"]), float(row["y"]), float(row["z"]), int(row["selected"]),
+                     int(row["visible"]))
 
 # The phantom moved by the registration, read back by a storage node.
 tcl("vtkXDOCModelNode inspectModel")

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libexpat1-dev
   libopenigtlink-dev libpython3.11-testsuite dpkg-dev
   clang libclang-rt-14-dev
+  locales
 )
 
 missing=()
@@ -20,7 +21,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The CSV tests write and read numbers under a locale with ',' as decimal mark.
+make_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    echo "install-deps: making the locale de_DE.UTF-8"
+    if [ "$(id -u)" -ne 0 ]; then LOCALE_SUDO=sudo; else LOCALE_SUDO=; fi
+    $LOCALE_SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  make_locale
   exit 0
 fi
 
@@ -29,3 +40,4 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+make_locale

@@ -9,10 +9,12 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelApplicationLogic.h"
 #include "vtkOstrelBaseGUITcl.h"
+#include "vtkOstrelFileActions.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
 #include "vtkOstrelOutputWindow.h"
 #include "vtkTclUtil.h"
+#include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCScene.h"
 
 #include <vtkIntArray.h>
@@ -205,6 +207,8 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   Eval(this->Interp, { "wm", "protocol", top, "WM_DELETE_WINDOW", "exit" });
   Eval(this->Interp, { "wm", "geometry", top, "+0+0" });
   this->DefineTclNames();
+  this->FileActions = vtkOstrelFileActions::New();
+  this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
 
   for (const std::string& dir : moduleDirs)
   {
@@ -680,14 +684,30 @@ int vtkOstrelHost::TakeScreenshot(const std::string& file)
   block.offset[2] = 2;
   block.offset[3] = 3;
   Tk_PhotoPutBlock(this->Interp, photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
-  std::string result = Eval(this->Interp, { photoName, "write", file, "-format", "png" }, &code);
+  // The PNG is made in memory and written only as a whole.
+  Eval(this->Interp, { photoName, "data", "-format", "png" }, &code);
+  Tcl_Obj* png = Tcl_GetObjResult(this->Interp);
+  Tcl_IncrRefCount(png);
   Eval(this->Interp, { "image", "delete", photoName });
+  std::string error;
+  bool written = false;
   if (code != TCL_OK)
   {
-    std::fprintf(stderr, "ostrel: screenshot: %s\n", result.c_str());
+    error = Tcl_GetString(png);
+  }
+  else
+  {
+    int size = 0;
+    const unsigned char* bytes = Tcl_GetByteArrayFromObj(png, &size);
+    written = vtkXDOCAtomicFile::WriteBytes(file, bytes, static_cast<size_t>(size), error);
+  }
+  Tcl_DecrRefCount(png);
+  Tcl_ResetResult(this->Interp);
+  if (!written)
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", error.c_str());
     return 0;
   }
-  Tcl_ResetResult(this->Interp);
   return 1;
 }
 
@@ -747,6 +767,11 @@ void vtkOstrelHost::Finalize()
   {
     Tcl_DeleteInterp(this->Interp);
     this->Interp = nullptr;
+  }
+  if (this->FileActions)
+  {
+    this->FileActions->Delete();
+    this->FileActions = nullptr;
   }
   // Plug-ins stay loaded until the process ends: static objects of their
   // libraries may still be run by exit handlers.

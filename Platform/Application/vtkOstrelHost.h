@@ -31,7 +31,8 @@
  * Script-visible names (namespace ::ostrel): variables app, appgui, view,
  * applogic, scene, mainwindow (Tcl names of the objects), libdir, failures
  * (the failure lines); commands modules, module, enter, current, status,
- * screenshot (see the README).
+ * screenshot, and the file commands of vtkOstrelFileActions (see the
+ * README).
  */
 #ifndef vtkOstrelHost_h
 #define vtkOstrelHost_h
@@ -48,6 +49,7 @@
 class vtkOstrelApplication;
 class vtkOstrelApplicationGUI;
 class vtkOstrelApplicationLogic;
+class vtkOstrelFileActions;
 class vtkOstrelModuleGUI;
 class vtkOstrelModuleLogic;
 class vtkXDOCScene;
@@ -107,7 +109,11 @@ public:
   /** Runs the event loop until `exit` or until the main window is closed. */
   void RunEventLoop();
 
-  /** Writes a PNG of the main window; returns 1 on success (else prints why). */
+  /**
+   * Writes a PNG of the main window through vtkXDOCAtomicFile (an existing
+   * file is replaced only by a complete picture); returns 1 on success
+   * (else prints why).
+   */
   int TakeScreenshot(const std::string& file);
 
   /** Ends the host (see the class comment). Safe to call twice. */
@@ -154,6 +160,7 @@ protected:
   vtkOstrelSceneView* View = nullptr;
   vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
   vtkOstrelApplicationGUI* ApplicationGUI = nullptr;
+  vtkOstrelFileActions* FileActions = nullptr;
   std::vector<Module> Modules;
   std::vector<std::string> Failures;
   std::string LibDir;

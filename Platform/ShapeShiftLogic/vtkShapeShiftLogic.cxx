@@ -1,5 +1,9 @@
 #include "vtkShapeShiftLogic.h"
 
+#include "vtkXDOCScene.h"
+#include "vtkXDOCShapeShiftNode.h"
+
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
 namespace
@@ -20,6 +24,24 @@ void vtkShapeShiftLogic::CollectRevisions(ostream& os)
 {
   this->Superclass::CollectRevisions(os);
   os << "vtkShapeShiftLogic " << Revision << "\n";
+}
+
+void vtkShapeShiftLogic::SetXDOCScene(vtkXDOCScene* scene)
+{
+  this->Superclass::SetXDOCScene(scene);
+  if (scene)
+  {
+    scene->RegisterNodeClass(vtkNew<vtkXDOCShapeShiftNode>());
+  }
+}
+
+void vtkShapeShiftLogic::SetAndObserveXDOCSceneEvents(vtkXDOCScene* scene, vtkIntArray* events)
+{
+  this->Superclass::SetAndObserveXDOCSceneEvents(scene, events);
+  if (scene)
+  {
+    scene->RegisterNodeClass(vtkNew<vtkXDOCShapeShiftNode>());
+  }
 }
 
 void vtkShapeShiftLogic::PrintSelf(ostream& os, vtkIndent indent)

@@ -5,6 +5,10 @@
  * A plain module logic: the ShapeShift panel holds it but never calls it;
  * the transform itself is vtkOstrelModelsLogic::TransformModel.
  * Its module name is "ShapeShift".
+ *
+ * Given a scene, it registers the module's node class (vtkXDOCShapeShiftNode)
+ * with it, so that a scene file holding the module's parameter node opens
+ * before the panel was ever shown.
  */
 #ifndef vtkShapeShiftLogic_h
 #define vtkShapeShiftLogic_h
@@ -20,6 +24,9 @@ public:
 
   /** Base lines, then "vtkShapeShiftLogic $Revision: 1.0 $\n". */
   void CollectRevisions(ostream& os) override;
+
+  void SetXDOCScene(vtkXDOCScene* scene) override;
+  void SetAndObserveXDOCSceneEvents(vtkXDOCScene* scene, vtkIntArray* events) override;
 
 protected:
   vtkShapeShiftLogic();

@@ -33,6 +33,11 @@ public:
   vtkSetMacro(TransformFlag, int);
   vtkGetMacro(TransformFlag, int);
 
+  /** Scene files: ModelID, TransformID, ModelOutID (when set) and TransformFlag. */
+  void GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties) override;
+  /** The IDs take any text; TransformFlag takes an integer. */
+  int SetSceneFileProperty(const char* name, const char* value) override;
+
 protected:
   vtkXDOCShapeShiftNode();
   ~vtkXDOCShapeShiftNode() override;

@@ -93,6 +93,25 @@ const char* vtkXDOCNode::GetAttribute(const char* name)
   return it == this->Attributes.end() ? nullptr : it->second.c_str();
 }
 
+void vtkXDOCNode::GetAttributeNames(std::vector<std::string>& names)
+{
+  names.clear();
+  for (const auto& a : this->Attributes)
+  {
+    names.push_back(a.first);
+  }
+}
+
+void vtkXDOCNode::GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties)
+{
+  properties.clear();
+}
+
+int vtkXDOCNode::SetSceneFileProperty(const char*, const char*)
+{
+  return 0;
+}
+
 void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);

@@ -21,6 +21,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class vtkCallbackCommand;
 class vtkXDOCScene;
@@ -63,6 +65,20 @@ public:
   void SetAttribute(const char* name, const char* value);
   /** The attribute's text (owned by the node), or null when unset. */
   const char* GetAttribute(const char* name);
+  /** The names of the node's attributes, sorted (scene files list them). */
+  void GetAttributeNames(std::vector<std::string>& names);
+
+  /**
+   * Scene files: the settings of a node class that the scene file writer
+   * does not know itself (a module's parameter node), as name/value pairs,
+   * in the order they are to be set again. The base class has none.
+   */
+  virtual void GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties);
+  /**
+   * Sets one setting named by GetSceneFileProperties. Returns 1, or 0 for a
+   * name the class does not know or a value it does not take.
+   */
+  virtual int SetSceneFileProperty(const char* name, const char* value);
 
 protected:
   vtkXDOCNode();

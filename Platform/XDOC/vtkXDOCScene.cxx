@@ -1,7 +1,9 @@
 #include "vtkXDOCScene.h"
 
 #include "vtkXDOCFiducialListNode.h"
+#include "vtkXDOCFiducialListStorageNode.h"
 #include "vtkXDOCLinearTransformNode.h"
+#include "vtkXDOCLinearTransformStorageNode.h"
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCModelStorageNode.h"
@@ -49,6 +51,8 @@ vtkXDOCScene::vtkXDOCScene()
   this->RegisterNodeClass(vtkNew<vtkXDOCModelStorageNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCLinearTransformNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListStorageNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCLinearTransformStorageNode>());
 }
 
 vtkXDOCScene::~vtkXDOCScene()

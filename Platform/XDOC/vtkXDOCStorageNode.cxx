@@ -2,6 +2,10 @@
 
 #include <vtkObjectFactory.h>
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
 vtkObjectFactoryNewMacro(vtkXDOCStorageNode);
 
 vtkXDOCStorageNode::vtkXDOCStorageNode() = default;
@@ -23,18 +27,82 @@ void vtkXDOCStorageNode::Copy(vtkXDOCNode* node)
 
 int vtkXDOCStorageNode::ReadData(vtkXDOCNode*)
 {
-  vtkErrorMacro("ReadData: " << this->GetClassName() << " reads no file format");
-  return 0;
+  return this->Fail(std::string("ReadData: ") + this->GetClassName() + " reads no file format");
 }
 
 int vtkXDOCStorageNode::WriteData(vtkXDOCNode*)
 {
-  vtkErrorMacro("WriteData: " << this->GetClassName() << " writes no file format");
+  return this->Fail(std::string("WriteData: ") + this->GetClassName() + " writes no file format");
+}
+
+int vtkXDOCStorageNode::Fail(const std::string& message)
+{
+  // The text is for the user: it names the file, not the method.
+  size_t colon = message.find(": ");
+  bool method = message.compare(0, 8, "ReadData") == 0 || message.compare(0, 9, "WriteData") == 0;
+  this->ErrorText = method && colon != std::string::npos ? message.substr(colon + 2) : message;
+  vtkErrorMacro(<< message);
   return 0;
+}
+
+int vtkXDOCStorageNode::CheckFileName(const char* operation)
+{
+  if (!this->FileName || !*this->FileName)
+  {
+    return this->Fail(std::string(operation) + ": no file name");
+  }
+  return 1;
+}
+
+std::string vtkXDOCStorageNode::GetFileExtension()
+{
+  std::string name = this->FileName ? this->FileName : "";
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+  {
+    return std::string();
+  }
+  std::string extension = name.substr(dot);
+  for (char& ch : extension)
+  {
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return extension;
 }
 
 void vtkXDOCStorageNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "FileName: " << (this->FileName ? this->FileName : "(none)") << "\n";
+}
+
+std::string vtkXDOCStorageNode::FormatNumber(double value)
+{
+  char buf[64];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof(buf), value);
+  return std::string(buf, r.ptr);
+}
+
+bool vtkXDOCStorageNode::ParseNumber(const std::string& text, double& value)
+{
+  const char* first = text.data();
+  const char* last = first + text.size();
+  // from_chars takes no sign '+'; a leading '+' is still an ordinary number.
+  if (first != last && *first == '+')
+  {
+    ++first;
+    if (first != last && *first == '-')
+    {
+      return false;
+    }
+  }
+  double v = 0;
+  std::from_chars_result r = std::from_chars(first, last, v);
+  if (r.ec != std::errc() || r.ptr != last || first == last || !std::isfinite(v))
+  {
+    return false;
+  }
+  value = v;
+  return true;
 }

@@ -3,12 +3,19 @@
  * @brief Reads and writes a storable node's data from and to a file.
  *
  * The base class knows no format: ReadData and WriteData report an error and
- * return 0. Subclasses (vtkXDOCModelStorageNode) implement them.
+ * return 0. Subclasses (vtkXDOCModelStorageNode, vtkXDOCFiducialListStorageNode,
+ * vtkXDOCLinearTransformStorageNode) implement them. Every write goes
+ * through vtkXDOCAtomicFile, so a failed write leaves the old file intact.
+ *
+ * After each ReadData or WriteData, GetErrorText tells why it failed (empty
+ * after a success), so that callers can show the reason to the user.
  */
 #ifndef vtkXDOCStorageNode_h
 #define vtkXDOCStorageNode_h
 
 #include "vtkXDOCNode.h"
+
+#include <string>
 
 class vtkXDOCStorageNode : public vtkXDOCNode
 {
@@ -33,11 +40,39 @@ public:
   /** Writes @a node's data to the file. 1 on success, else 0 with an error report. */
   virtual int WriteData(vtkXDOCNode* node);
 
+  /** Why the last ReadData or WriteData failed; empty after a success. */
+  const char* GetErrorText() { return this->ErrorText.c_str(); }
+
+  /**
+   * The lower-case extension of FileName with its dot (".vtp"), or "" when
+   * there is none.
+   */
+  std::string GetFileExtension();
+
+  /**
+   * Numbers in text files: the shortest text that reads back as exactly
+   * @a value, with '.' as decimal mark whatever the locale.
+   */
+  static std::string FormatNumber(double value);
+  /**
+   * Reads all of @a text as one number (locale-independent, '.' as decimal
+   * mark). False for anything else, and for values that are not finite.
+   */
+  static bool ParseNumber(const std::string& text, double& value);
+
 protected:
   vtkXDOCStorageNode();
   ~vtkXDOCStorageNode() override;
 
+  /** Records @a message as the error text, reports it, returns 0. */
+  int Fail(const std::string& message);
+  /** Starts a read or write: clears the error text. */
+  void ClearErrorText() { this->ErrorText.clear(); }
+  /** 0 with an error report when FileName is unset or empty, else 1. */
+  int CheckFileName(const char* operation);
+
   char* FileName = nullptr;
+  std::string ErrorText;
 
 private:
   vtkXDOCStorageNode(const vtkXDOCStorageNode&) = delete;

@@ -14,6 +14,7 @@
 #include "vtkXDOCScene.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
+#include "vtkXDOCStorageTcl.h"
 #include "vtkXDOCTransformNode.h"
 #include "vtkXDOCTransformableNode.h"
 
@@ -224,6 +225,8 @@ vtkTclClassBinding StorageBinding()
       [](vtkTclCall& c) { return R::Int(c.This<N>()->ReadData(c.Object<vtkXDOCNode>(0))); } },
     { "WriteData", { A::Object("vtkXDOCNode") }, "int WriteData (vtkXDOCNode *node);",
       [](vtkTclCall& c) { return R::Int(c.This<N>()->WriteData(c.Object<vtkXDOCNode>(0))); } },
+    { "GetErrorText", {}, "const char *GetErrorText ();",
+      [](vtkTclCall& c) { return R::String(c.This<N>()->GetErrorText()); } },
   });
 }
 
@@ -367,6 +370,7 @@ extern "C" int Xdoc_Init(Tcl_Interp* interp)
   XDOC_REGISTER(vtkXDOCFiducialListNode);
   XDOC_REGISTER(vtkObserverManager);
 #undef XDOC_REGISTER
+  vtkXDOCStorageTclRegister(interp);
   return Tcl_PkgProvide(interp, "XDOC", "1.0");
 }
 

@@ -11,6 +11,7 @@ Then runs the Python companion (session_companion.py beside the session) on the 
 folder: it must list the eight fiducials and find the moved phantom's
 centroid at the true pose's translation (the phantom is centred on 0).
 """
+import csv
 import math
 import os
 import re
@@ -129,11 +130,11 @@ def main():
         if f.read(8) != b"\x89PNG\r\n\x1a\n":
             fail("session.png is not a PNG")
 
-    # The fiducials saved through the panel: eight labelled points.
-    with open(os.path.join(out, "probe-fiducials.txt")) as f:
-        rows = [l.split() for l in f if not l.startswith("#")]
-    if [r[0] for r in rows] != ["Probe-%02d" % (i + 1) for i in range(8)]:
-        fail("unexpected fiducial labels %r" % [r[0] for r in rows])
+    # The fiducials saved through the panel: eight labelled points, as CSV.
+    with open(os.path.join(out, "probe-fiducials.csv"), newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    if [r["label"] for r in rows] != ["Probe-%02d" % (i + 1) for i in range(8)]:
+        fail("unexpected fiducial labels %r" % [r["label"] for r in rows])
 
     # The moved phantom keeps its size: same number of points, and its
     # points' spread equals the phantom's (a rigid move).
@@ -156,8 +157,50 @@ def main():
         fail("the moved phantom's centroid is %.3f mm from the true pose" % error, run.stdout)
     if len(re.findall(r"^Probe-0[1-8] ", run.stdout, re.M)) != 8:
         fail("session_companion.py did not list the eight fiducials", run.stdout)
+    check_reopened_scene(ostrel, out, rows, shift)
     print("session checks passed: FRE %.3f/%.3f mm, TRE %.3f/%.3f mm, centroid off by %.3f mm"
           % (fre_all, fre, tre_all, tre, error))
+
+
+# Opens the saved scene in a fresh host and prints what a user looks at.
+REOPEN = r"""
+set n [::ostrel::openScene [lindex $argv 0]]
+set scene $::ostrel::scene
+set list [$scene GetFirstNodeByName FiducialList]
+for {set i 0} {$i < [$list GetNumberOfFiducials]} {incr i} {
+  puts "fiducial [$list GetNthFiducialLabelText $i] [$list GetNthFiducialXYZ $i]"
+}
+set m [[$scene GetFirstNodeByName Registration] GetMatrixTransformToParent]
+puts "translation [$m GetElement 0 3] [$m GetElement 1 3] [$m GetElement 2 3]"
+set data [[$scene GetFirstNodeByName ShapeShifted] GetPolyData]
+puts "model [$data GetNumberOfPoints] [$data GetBounds]"
+exit 0
+"""
+
+
+def check_reopened_scene(ostrel, out, rows, shift):
+    """The scene file brings back the same fiducials, transform and model."""
+    script = os.path.join(out, "reopen.tcl")
+    with open(script, "w") as f:
+        f.write(REOPEN)
+    run = subprocess.run([ostrel, script, os.path.join(out, "session.xml")], capture_output=True,
+                         text=True, timeout=120)
+    if run.returncode != 0:
+        fail("the saved scene does not open in a fresh host", run.stdout + run.stderr)
+    lines = run.stdout.splitlines()
+    fiducials = [l.split()[1:] for l in lines if l.startswith("fiducial ")]
+    expected = [[r["label"], r["x"], r["y"], r["z"]] for r in rows]
+    if [[f[0]] + [float(v) for v in f[1:]] for f in fiducials] != \
+            [[e[0]] + [float(v) for v in e[1:]] for e in expected]:
+        fail("the reopened scene's fiducials differ from the CSV", run.stdout)
+    translation = [float(v) for l in lines if l.startswith("translation ") for v in l.split()[1:]]
+    if len(translation) != 3 or math.dist(translation, shift) > 2.0:
+        fail("the reopened registration is not the true pose's translation", run.stdout)
+    model = [l.split()[1:] for l in lines if l.startswith("model ")]
+    bounds = [float(v) for v in model[0][1:]] if model else []
+    centre = [(bounds[2 * i] + bounds[2 * i + 1]) / 2 for i in range(3)] if len(bounds) == 6 else None
+    if not model or model[0][0] != "1682" or centre is None or math.dist(centre, shift) > 2.0:
+        fail("the reopened ShapeShifted model is not the moved phantom", run.stdout)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 #include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCScene.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -97,9 +99,14 @@ vtkXDOCModelNode* vtkOstrelModelsLogic::AddModel(const char* fileName)
   vtkNew<vtkXDOCModelStorageNode> storage;
   storage->SetFileName(fileName);
   vtkNew<vtkXDOCModelNode> model;
-  if (!storage->ReadData(model))
+  // The logic reports the failure, once, with the storage node's reason.
+  vtkNew<vtkCallbackCommand> quiet;
+  unsigned long tag = storage->AddObserver(vtkCommand::ErrorEvent, quiet);
+  int read = storage->ReadData(model);
+  storage->RemoveObserver(tag);
+  if (!read)
   {
-    vtkErrorMacro("AddModel: cannot read " << fileName);
+    vtkErrorMacro("AddModel: " << storage->GetErrorText());
     return nullptr;
   }
   const std::string name = vtksys::SystemTools::GetFilenameWithoutLastExtension(fileName);
@@ -124,7 +131,14 @@ int vtkOstrelModelsLogic::SaveModel(const char* fileName, vtkXDOCModelNode* mode
   }
   vtkNew<vtkXDOCModelStorageNode> storage;
   storage->SetFileName(fileName);
-  return storage->WriteData(model);
+  vtkNew<vtkCallbackCommand> quiet;
+  storage->AddObserver(vtkCommand::ErrorEvent, quiet);
+  if (!storage->WriteData(model))
+  {
+    vtkErrorMacro("SaveModel: " << storage->GetErrorText());
+    return 0;
+  }
+  return 1;
 }
 
 void vtkOstrelModelsLogic::PrintSelf(ostream& os, vtkIndent indent)

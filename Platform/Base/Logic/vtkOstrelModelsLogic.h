@@ -15,8 +15,10 @@
  * The ShapeShift module also clears the output display node's
  * BackfaceCulling when the flag is set (see vtkXDOCDisplayNode).
  *
- * AddModel and SaveModel read and write .vtp files through the scene's
- * model storage nodes, in the logic's own scene.
+ * AddModel and SaveModel read and write model files through the scene's
+ * model storage nodes (.vtp, .vtk, .stl, .ply, and .obj to read; see
+ * vtkXDOCModelStorageNode), in the logic's own scene. A save replaces the
+ * file only with a complete one: a failed save leaves the old file intact.
  */
 #ifndef vtkOstrelModelsLogic_h
 #define vtkOstrelModelsLogic_h
@@ -51,7 +53,7 @@ public:
     vtkXDOCModelNode* outputModel);
 
   /**
-   * Reads the .vtp file @a fileName and adds to the logic's scene a model
+   * Reads the model file @a fileName and adds to the logic's scene a model
    * node (named after the file, without folder and extension) with a model
    * display node and a model storage node. Returns the model (borrowed; the
    * scene holds it), or null with an error report when there is no scene or
@@ -60,8 +62,10 @@ public:
   vtkXDOCModelNode* AddModel(const char* fileName);
 
   /**
-   * Writes @a model's polygon data to @a fileName. Returns 1, or 0 with an
-   * error report (null arguments, no data, write failure).
+   * Writes @a model's polygon data to @a fileName, in the format of its
+   * extension. Returns 1, or 0 with an error report that says why (null
+   * arguments, no data, unknown format, write failure; the old file is then
+   * as it was).
    */
   int SaveModel(const char* fileName, vtkXDOCModelNode* model);
 

@@ -3,6 +3,8 @@
 #include "vtkOstrelShapeShiftModuleLogicTcl.h"
 #include "vtkShapeShiftLogic.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneXMLReader.h"
+#include "vtkXDOCSceneXMLWriter.h"
 #include "vtkXDOCShapeShiftNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -123,4 +127,47 @@ TEST(ShapeShiftLogicTcl, InitialiserIsSafeToCallAgain)
   ASSERT_EQ(Tcl_Eval(interp, "l GetModuleName"), TCL_OK) << "falls through to the module logic";
   EXPECT_STREQ(Tcl_GetStringResult(interp), "ShapeShift");
   Tcl_DeleteInterp(interp);
+}
+
+TEST(XDOCShapeShiftNode, ParametersSurviveASceneFileInAFreshScene)
+{
+  const std::string file = "shapeshift_scene.xml";
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCShapeShiftNode> node;
+  node->SetModelID("vtkXDOCModelNode1");
+  node->SetTransformID("vtkXDOCLinearTransformNode2");
+  node->SetTransformFlag(1);
+  scene->AddNode(node);
+  vtkNew<vtkXDOCSceneXMLWriter> writer;
+  ASSERT_EQ(writer->Write(scene, file.c_str()), 1) << writer->GetErrorText();
+
+  // A fresh scene knows the class once the module's logic has it.
+  vtkNew<vtkXDOCScene> fresh;
+  vtkNew<vtkShapeShiftLogic> logic;
+  logic->SetAndObserveXDOCScene(fresh);
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  ASSERT_EQ(reader->Read(fresh, file.c_str()), 1) << reader->GetErrorText();
+  auto* back = vtkXDOCShapeShiftNode::SafeDownCast(fresh->GetNodeByID(node->GetID()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_STREQ(back->GetModelID(), "vtkXDOCModelNode1");
+  EXPECT_STREQ(back->GetTransformID(), "vtkXDOCLinearTransformNode2");
+  EXPECT_EQ(back->GetModelOutID(), nullptr);
+  EXPECT_EQ(back->GetTransformFlag(), 1);
+
+  // A value the node does not take is named, the rest is read.
+  {
+    std::ofstream out(file);
+    out << "<XDOCScene version=\"1\">\n<Node class=\"vtkXDOCShapeShiftNode\" id=\"P\">\n"
+           "<Property name=\"TransformFlag\" value=\"yes\"/>\n<Property name=\"ModelID\" value=\"M\"/>\n"
+           "</Node>\n</XDOCScene>\n";
+  }
+  vtkNew<vtkCallbackCommand> quiet;
+  reader->AddObserver(vtkCommand::ErrorEvent, quiet);
+  EXPECT_EQ(reader->Read(fresh, file.c_str()), 0);
+  EXPECT_NE(std::string(reader->GetErrorText()).find("line 3: node \"P\": the vtkXDOCShapeShiftNode setting "
+                                                     "\"TransformFlag\" does not take \"yes\""),
+    std::string::npos)
+    << reader->GetErrorText();
+  EXPECT_STREQ(vtkXDOCShapeShiftNode::SafeDownCast(fresh->GetNodeByID("P"))->GetModelID(), "M");
+  std::remove(file.c_str());
 }

@@ -10,6 +10,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
+#include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -21,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -214,4 +218,50 @@ TEST(OstrelModelsLogic, AddModelFailuresAddNothing)
   EXPECT_EQ(logic->SaveModel(nullptr, nullptr), 0);
   EXPECT_EQ(scene->GetNumberOfNodes(), 0);
   vtkObject::SetGlobalWarningDisplay(warnings);
+}
+
+TEST(OstrelModelsLogic, SaveModelSaysWhyAndKeepsTheOldFile)
+{
+  const std::string dir = vtksys::SystemTools::GetCurrentWorkingDirectory() + "/models_logic_save";
+  vtksys::SystemTools::RemoveADirectory(dir);
+  ASSERT_TRUE(vtksys::SystemTools::MakeDirectory(dir + "/folder.stl"));
+  const std::string old = dir + "/old.stl";
+  {
+    std::ofstream out(old);
+    out << "old contents\n";
+  }
+  vtkNew<vtkOstrelModelsLogic> logic;
+  vtkNew<vtkXDOCScene> scene;
+  logic->SetXDOCScene(scene);
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  vtkNew<vtkXDOCModelNode> source;
+  source->SetAndObservePolyData(sphere->GetOutput());
+
+  std::vector<std::string> reports;
+  vtkNew<vtkCallbackCommand> catcher;
+  catcher->SetClientData(&reports);
+  catcher->SetCallback([](vtkObject*, unsigned long, void* cd, void* callData) {
+    static_cast<std::vector<std::string>*>(cd)->push_back(static_cast<const char*>(callData));
+  });
+  logic->AddObserver(vtkCommand::ErrorEvent, catcher);
+  EXPECT_EQ(logic->SaveModel((dir + "/folder.stl").c_str(), source), 0);
+  EXPECT_EQ(logic->SaveModel((dir + "/old.xyz").c_str(), source), 0);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("SaveModel: cannot write " + dir + "/folder.stl: it is a folder"), std::string::npos)
+    << reports[0];
+  EXPECT_NE(reports[1].find("cannot write the model format \".xyz\""), std::string::npos) << reports[1];
+  std::ifstream in(old);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "old contents\n");
+
+  // The same file saved as STL loads back as a model of the scene.
+  ASSERT_EQ(logic->SaveModel(old.c_str(), source), 1);
+  vtkXDOCModelNode* model = logic->AddModel(old.c_str());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetPolyData()->GetNumberOfCells(), sphere->GetOutput()->GetNumberOfCells());
+  EXPECT_EQ(logic->AddModel((dir + "/folder.stl").c_str()), nullptr);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[2].find("AddModel: "), std::string::npos) << reports[2];
+  vtksys::SystemTools::RemoveADirectory(dir);
 }

@@ -1,0 +1,314 @@
+#include "vtkXDOCFiducialListStorageNode.h"
+
+#include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCFiducialListNode.h"
+
+#include <vtkObjectFactory.h>
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+vtkObjectFactoryNewMacro(vtkXDOCFiducialListStorageNode);
+
+namespace
+{
+const char* const Header = "label,x,y,z,selected,visible";
+const int MaximumReportedRows = 10;
+
+struct Row
+{
+  std::string Label;
+  float XYZ[3];
+  int Selected;
+  int Visible;
+};
+
+std::string QuoteField(const std::string& text)
+{
+  bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
+    (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t'));
+  if (!quote)
+  {
+    return text;
+  }
+  std::string out = "\"";
+  for (char ch : text)
+  {
+    out += ch;
+    if (ch == '"')
+    {
+      out += '"';
+    }
+  }
+  return out + "\"";
+}
+
+/**
+ * Splits @a text into RFC 4180 records. Each record keeps the line it
+ * starts on. False, with the line, for a quote left open or text after a
+ * closing quote.
+ */
+struct Record
+{
+  int Line;
+  std::vector<std::string> Fields;
+};
+
+bool SplitRecords(const std::string& text, std::vector<Record>& records, int& badLine, std::string& why)
+{
+  size_t i = 0;
+  int line = 1;
+  const size_t n = text.size();
+  while (i < n)
+  {
+    Record record{ line, {} };
+    // A blank line holds no record.
+    if (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+    {
+      i += text[i] == '\r' ? 2 : 1;
+      ++line;
+      continue;
+    }
+    for (;;)
+    {
+      std::string field;
+      if (i < n && text[i] == '"')
+      {
+        ++i;
+        for (;;)
+        {
+          if (i >= n)
+          {
+            badLine = record.Line;
+            why = "a quoted field is not closed";
+            return false;
+          }
+          char ch = text[i++];
+          if (ch == '"')
+          {
+            if (i < n && text[i] == '"')
+            {
+              field += '"';
+              ++i;
+              continue;
+            }
+            break;
+          }
+          if (ch == '\n')
+          {
+            ++line;
+          }
+          field += ch;
+        }
+        if (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+        {
+          badLine = line;
+          why = "text after a closing quote";
+          return false;
+        }
+      }
+      else
+      {
+        while (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+        {
+          if (text[i] == '"')
+          {
+            badLine = line;
+            why = "a quote inside an unquoted field";
+            return false;
+          }
+          field += text[i++];
+        }
+      }
+      record.Fields.push_back(field);
+      if (i < n && text[i] == ',')
+      {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i < n)
+    {
+      i += text[i] == '\r' ? 2 : 1;
+      ++line;
+    }
+    records.push_back(record);
+  }
+  return true;
+}
+
+bool ParseCoordinate(const std::string& text, float& value)
+{
+  double v = 0;
+  if (!vtkXDOCStorageNode::ParseNumber(text, v) || std::fabs(v) > FLT_MAX)
+  {
+    return false;
+  }
+  value = static_cast<float>(v);
+  return true;
+}
+
+bool ParseFlag(const std::string& text, int& value)
+{
+  if (text != "0" && text != "1")
+  {
+    return false;
+  }
+  value = text == "1" ? 1 : 0;
+  return true;
+}
+
+/** Why @a record is not a fiducial, or "" when it is one (then @a row is set). */
+std::string ParseRow(const Record& record, Row& row)
+{
+  if (record.Fields.size() != 6)
+  {
+    return std::to_string(record.Fields.size()) + " fields, not 6";
+  }
+  row.Label = record.Fields[0];
+  static const char* const names[3] = { "x", "y", "z" };
+  for (int k = 0; k < 3; ++k)
+  {
+    if (!ParseCoordinate(record.Fields[1 + k], row.XYZ[k]))
+    {
+      return std::string(names[k]) + " is not a number: \"" + record.Fields[1 + k] + "\"";
+    }
+  }
+  if (!ParseFlag(record.Fields[4], row.Selected))
+  {
+    return "selected is not 0 or 1: \"" + record.Fields[4] + "\"";
+  }
+  if (!ParseFlag(record.Fields[5], row.Visible))
+  {
+    return "visible is not 0 or 1: \"" + record.Fields[5] + "\"";
+  }
+  return std::string();
+}
+}
+
+vtkXDOCFiducialListStorageNode::vtkXDOCFiducialListStorageNode() = default;
+
+vtkXDOCFiducialListStorageNode::~vtkXDOCFiducialListStorageNode() = default;
+
+int vtkXDOCFiducialListStorageNode::ReadData(vtkXDOCNode* node)
+{
+  this->ClearErrorText();
+  vtkXDOCFiducialListNode* list = vtkXDOCFiducialListNode::SafeDownCast(node);
+  if (!list)
+  {
+    return this->Fail(
+      std::string("ReadData: not a fiducial list node: ") + (node ? node->GetClassName() : "(null)"));
+  }
+  if (!this->CheckFileName("ReadData"))
+  {
+    return 0;
+  }
+  const std::string file = this->FileName;
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+  {
+    return this->Fail("ReadData: cannot open " + file);
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad())
+  {
+    return this->Fail("ReadData: cannot read " + file);
+  }
+  std::string text = buffer.str();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  {
+    text.erase(0, 3);
+  }
+
+  std::vector<Record> records;
+  int badLine = 0;
+  std::string why;
+  if (!SplitRecords(text, records, badLine, why))
+  {
+    return this->Fail("ReadData: " + file + ", line " + std::to_string(badLine) + ": " + why);
+  }
+  static const std::vector<std::string> headerFields = { "label", "x", "y", "z", "selected", "visible" };
+  if (records.empty() || records[0].Line != 1 || records[0].Fields != headerFields)
+  {
+    return this->Fail("ReadData: " + file + ", line 1: the header is not \"" + Header + "\"");
+  }
+
+  std::vector<Row> rows;
+  std::string problems;
+  int bad = 0;
+  for (size_t r = 1; r < records.size(); ++r)
+  {
+    Row row;
+    std::string problem = ParseRow(records[r], row);
+    if (problem.empty())
+    {
+      rows.push_back(row);
+      continue;
+    }
+    if (++bad <= MaximumReportedRows)
+    {
+      problems += "\n  line " + std::to_string(records[r].Line) + ": " + problem;
+    }
+  }
+  if (bad > 0)
+  {
+    if (bad > MaximumReportedRows)
+    {
+      problems += "\n  and " + std::to_string(bad - MaximumReportedRows) + " more";
+    }
+    return this->Fail("ReadData: " + file + ": " + std::to_string(bad) +
+      (bad == 1 ? " bad row, nothing read:" : " bad rows, nothing read:") + problems);
+  }
+
+  list->RemoveAllFiducials();
+  for (const Row& row : rows)
+  {
+    list->AddFiducialWithLabelXYZSelectedVisibility(
+      row.Label.c_str(), row.XYZ[0], row.XYZ[1], row.XYZ[2], row.Selected, row.Visible);
+  }
+  return 1;
+}
+
+int vtkXDOCFiducialListStorageNode::WriteData(vtkXDOCNode* node)
+{
+  this->ClearErrorText();
+  vtkXDOCFiducialListNode* list = vtkXDOCFiducialListNode::SafeDownCast(node);
+  if (!list)
+  {
+    return this->Fail(
+      std::string("WriteData: not a fiducial list node: ") + (node ? node->GetClassName() : "(null)"));
+  }
+  if (!this->CheckFileName("WriteData"))
+  {
+    return 0;
+  }
+  std::string text = std::string(Header) + "\r\n";
+  for (int i = 0; i < list->GetNumberOfFiducials(); ++i)
+  {
+    const float* xyz = list->GetNthFiducialXYZ(i);
+    text += QuoteField(list->GetNthFiducialLabelText(i));
+    for (int k = 0; k < 3; ++k)
+    {
+      text += "," + FormatNumber(xyz[k]);
+    }
+    text += list->GetNthFiducialSelected(i) ? ",1" : ",0";
+    text += list->GetNthFiducialVisibility(i) ? ",1\r\n" : ",0\r\n";
+  }
+  std::string error;
+  if (!vtkXDOCAtomicFile::WriteText(this->FileName, text, error))
+  {
+    return this->Fail("WriteData: " + error);
+  }
+  return 1;
+}
+
+void vtkXDOCFiducialListStorageNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}

@@ -1,0 +1,75 @@
+/**
+ * @class vtkXDOCSceneXMLReader
+ * @brief Opens a scene file written by vtkXDOCSceneXMLWriter.
+ *
+ * The file is parsed with expat. Each `Node` element becomes a node of its
+ * class (made by the scene's registered classes), with the ID, name,
+ * hideFromEditors, attributes, the class's own settings
+ * (vtkXDOCNode::SetSceneFileProperty), matrix, display settings and storage
+ * file of the element, added to the scene in file order. Once every node is in,
+ * references are set and each node's data file is read by a storage node of
+ * the class the file names; display nodes without data then show the data
+ * of the node that references them.
+ *
+ * A node keeps the ID it had when the scene has no node with that ID (an
+ * empty scene, as after Clear); otherwise it gets a new one and the
+ * references to it follow.
+ *
+ * Problems do not stop the reading: what can be read is kept, and each
+ * problem is a line of GetErrorText, in words, with the line of the scene
+ * file: a class the scene does not know (the node is skipped), a reference
+ * to a node that is not there or not of the right kind (the reference is
+ * dropped), a matrix that is not 16 finite numbers with a last row of
+ * 0 0 0 1 (identity kept), a missing or unreadable data file (the node
+ * stays without data), an XML syntax error (nodes completed before it are
+ * kept). A file that cannot be opened or whose root element is not
+ * `XDOCScene` changes nothing.
+ */
+#ifndef vtkXDOCSceneXMLReader_h
+#define vtkXDOCSceneXMLReader_h
+
+#include <vtkObject.h>
+
+#include <string>
+
+class vtkXDOCScene;
+
+class vtkXDOCSceneXMLReader : public vtkObject
+{
+public:
+  static vtkXDOCSceneXMLReader* New();
+  vtkTypeMacro(vtkXDOCSceneXMLReader, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /**
+   * Adds the nodes of the scene file @a fileName to @a scene. Returns 1 when
+   * everything was read; 0, with one error report listing the problems,
+   * otherwise (see the class comment for what is kept).
+   */
+  int Read(vtkXDOCScene* scene, const char* fileName);
+
+  /**
+   * 1 when @a fileName can be opened and its root element is `XDOCScene`;
+   * else 0, with the reason in GetErrorText (no error report). Lets a
+   * caller keep its scene when the file is no scene at all.
+   */
+  int CanReadFile(const char* fileName);
+
+  /** The problems of the last Read, one per line; empty after a full success. */
+  const char* GetErrorText() { return this->ErrorText.c_str(); }
+  /** The number of nodes the last Read added to the scene. */
+  vtkGetMacro(NumberOfNodesRead, int);
+
+protected:
+  vtkXDOCSceneXMLReader();
+  ~vtkXDOCSceneXMLReader() override;
+
+  std::string ErrorText;
+  int NumberOfNodesRead = 0;
+
+private:
+  vtkXDOCSceneXMLReader(const vtkXDOCSceneXMLReader&) = delete;
+  void operator=(const vtkXDOCSceneXMLReader&) = delete;
+};
+
+#endif
