@@ -67,8 +67,8 @@ def expected_figures(session, out, keep):
                 landmarks.append([float(v) for v in xyz])
     # The registration keeps its points in single precision.
     image = np.array(landmarks, np.float32).astype(float)[keep]
-    with open(os.path.join(out, "probe-fiducials.txt")) as f:
-        patient = np.array([[float(v) for v in l.split()[1:]] for l in f if not l.startswith("#")])[keep]
+    with open(os.path.join(out, "probe-fiducials.csv"), newline="", encoding="utf-8") as f:
+        patient = np.array([[float(row[k]) for k in "xyz"] for row in csv.DictReader(f)])[keep]
     with open(os.path.join(data, "true-pose.txt")) as f:
         pose = np.array([[float(v) for v in l.split()] for l in f if not l.startswith("#")])
     r, t = kabsch(patient, image)
