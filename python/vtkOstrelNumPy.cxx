@@ -16,6 +16,7 @@
 
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkFeatures.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObject.h>
@@ -32,6 +33,11 @@
 #include <unordered_map>
 
 #include <sys/mman.h>
+
+// Shared view memory gives buffers VTK allocated back to free().
+#ifdef VTK_USE_MEMKIND
+#error "VTK allocating array memory through memkind is not supported here"
+#endif
 
 // The type tables below map by width and signedness on this platform.
 static_assert(sizeof(int) == 4 && sizeof(long) == 8 && sizeof(long long) == 8, "LP64 expected");
@@ -242,7 +248,13 @@ public:
     return block;
   }
 
-  /** Drops one reference to @a block; the last one frees it. */
+  /**
+   * Drops one reference to @a block; the last one frees it. VTK keeps this
+   * free function for buffers it allocates later in the same array (its
+   * Allocate does not reset it), so memory that is no block goes back to
+   * free(), which is how VTK allocated it (malloc, VTK being built without
+   * its extended memory).
+   */
   static void Release(void* block)
   {
     if (!block)
@@ -252,7 +264,12 @@ public:
     {
       std::lock_guard<std::mutex> lock(Mutex);
       auto it = Live.find(block);
-      if (it == Live.end() || --it->second > 0)
+      if (it == Live.end())
+      {
+        std::free(block);
+        return;
+      }
+      if (--it->second > 0)
       {
         return;
       }

@@ -162,6 +162,7 @@ class ViewTest(OstrelCase):
             ("grown from Tcl", "{a} SetNumberOfTuples 100000"),
             ("shrunk", "{a} SetNumberOfTuples 1"),
             ("emptied", "{a} SetNumberOfTuples 0"),
+            ("emptied and filled again", "{a} SetNumberOfTuples 0; {a} SetNumberOfTuples 50"),
             ("deleted", "{a} Delete"),
             ("refilled by ArrayTovtkDataArray", lambda a: _ostrel.ArrayTovtkDataArray(
                 ADDR, np.zeros((5000, 2)), a)),
