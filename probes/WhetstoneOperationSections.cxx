@@ -3,7 +3,9 @@
 // every loop runs as written (sections 3, 4 and 7 compute values that an
 // optimiser would fold or hoist out of their loops), and sin, cos, atan,
 // log, exp and sqrt stay real calls (no inlining, folding or sincos
-// pairing).
+// pairing). Sections 4 and 7 work on a local copy of e, as a plain program
+// works on its own array: at -O0 a reference through the pointer argument
+// would cost an extra load per element that the benchmark does not count.
 #include "WhetstoneSections.h"
 
 #include <cmath>
@@ -32,8 +34,9 @@ long WhetstoneSection3(int passes, long n3)
   return j;
 }
 
-void WhetstoneSection4(int passes, long n4, double e[4])
+void WhetstoneSection4(int passes, long n4, double array[4])
 {
+  double e[4] = { array[0], array[1], array[2], array[3] };
   long j = 1, k = 2, l = 3;
   for (int pass = 0; pass < passes; ++pass)
   {
@@ -45,6 +48,10 @@ void WhetstoneSection4(int passes, long n4, double e[4])
       e[l - 2] = static_cast<double>(j + k + l);
       e[k - 2] = static_cast<double>(j * k * l);
     }
+  }
+  for (int i = 0; i < 4; ++i)
+  {
+    array[i] = e[i];
   }
 }
 
@@ -64,12 +71,10 @@ double WhetstoneSection5(int passes, long n5)
   return y;
 }
 
-double WhetstoneSection7(int passes, long n7, double e[4])
+double WhetstoneSection7(int passes, long n7, double array[4])
 {
+  double e[4] = { 1.0, 2.0, 3.0, array[3] };
   long j = 0, k = 1, l = 2;
-  e[0] = 1.0;
-  e[1] = 2.0;
-  e[2] = 3.0;
   for (int pass = 0; pass < passes; ++pass)
   {
     for (long i = 0; i < n7; ++i)
@@ -78,6 +83,10 @@ double WhetstoneSection7(int passes, long n7, double e[4])
       e[k] = e[l];
       e[l] = e[j];
     }
+  }
+  for (int i = 0; i < 4; ++i)
+  {
+    array[i] = e[i];
   }
   return e[2];
 }

@@ -2,9 +2,10 @@
 # FlopsProbe: three full runs (figures and wall time), each figure as a
 # ratio against one uncalibrated run of the same sections measured first,
 # and the spread of the three runs. Then its sections side by side with a
-# plain C program of the same sections built at -O0 and -O2 (three
-# alternating rounds of a fixed pass count, medians), and FlopsProbe's two
-# figures against the C program's at the level each is quoted at.
+# plain C program of the same sections built at -O0 and -O2 (a round of a
+# fixed pass count after each FlopsProbe run, medians of the three), and
+# FlopsProbe's two figures against the C program's at the level each is
+# quoted at. BENCH_WHETSTONE_PASSES changes the fixed pass count.
 # Usage: bench/probes/run.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh <build folder>}" && pwd)
@@ -24,7 +25,11 @@ base_mflops=$(value MFLOPS "$base")
 echo "baseline: $(value PASSES "$base") passes uncalibrated in $(value SECONDS "$base") s:" \
   "MIPS $base_mips, MFLOPS $base_mflops"
 
+# Each FlopsProbe run is followed by one round of the side-by-side programs,
+# so that both see the machine in the same state.
+passes=${BENCH_WHETSTONE_PASSES:-30000}
 runs=()
+rounds=()
 for i in 1 2 3; do
   start=$(date +%s%N)
   status=0
@@ -32,6 +37,9 @@ for i in 1 2 3; do
   stop=$(date +%s%N)
   [ "$status" -eq 1 ] || { echo "FlopsProbe exited with $status, expected 1" >&2; exit 1; }
   runs+=("$(value CPU_MIPS "$out") $(value CPU_MFLOPS "$out") $(( (stop - start) / 1000000 ))")
+  for p in "$baseline" "$plain0" "$plain2"; do
+    rounds+=("$(basename "$p") $("$p" "$passes" | tr '\n' ' ')")
+  done
 done
 
 probe_runs=$(printf '%s\n' "${runs[@]}")
@@ -52,14 +60,7 @@ awk -v bm="$base_mips" -v bf="$base_mflops" '
   }' <<<"$probe_runs"
 
 # Side by side: the sections FlopsProbe times against the plain C program.
-passes=${BENCH_WHETSTONE_PASSES:-30000}
-rounds=()
-for r in 1 2 3; do
-  for p in "$baseline" "$plain0" "$plain2"; do
-    rounds+=("$(basename "$p") $("$p" "$passes" | tr '\n' ' ')")
-  done
-done
-echo "sections side by side, $passes passes, medians of 3 alternating rounds:"
+echo "sections side by side, $passes passes, medians of the 3 rounds:"
 printf '%s\n' "${rounds[@]}" | awk -v probe_runs="$probe_runs" '
   function median(a, n,   i, j, t, b) {
     for (i = 1; i <= n; i++) b[i] = a[i]
