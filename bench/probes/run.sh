@@ -2,8 +2,8 @@
 # FlopsProbe: three full runs (figures and wall time), each figure as a
 # ratio against one uncalibrated run of the same sections measured first,
 # and the spread of the three runs. Then its sections side by side with a
-# plain C program of the same sections built at -O0 and -O2 (a round of a
-# fixed pass count after each FlopsProbe run, medians of the three), and
+# plain C program of the same sections built at -O0 and -O2 (three rounds
+# of a fixed pass count after each FlopsProbe run, best of the nine), and
 # FlopsProbe's two figures against the C program's at the level each is
 # quoted at. BENCH_WHETSTONE_PASSES changes the fixed pass count.
 # Usage: bench/probes/run.sh <build folder>
@@ -25,9 +25,9 @@ base_mflops=$(value MFLOPS "$base")
 echo "baseline: $(value PASSES "$base") passes uncalibrated in $(value SECONDS "$base") s:" \
   "MIPS $base_mips, MFLOPS $base_mflops"
 
-# Each FlopsProbe run is followed by one round of the side-by-side programs,
-# so that both see the machine in the same state.
-passes=${BENCH_WHETSTONE_PASSES:-30000}
+# Each FlopsProbe run is followed by three short rounds of the side-by-side
+# programs, so that both see the machine in the same state.
+passes=${BENCH_WHETSTONE_PASSES:-10000}
 runs=()
 rounds=()
 for i in 1 2 3; do
@@ -37,8 +37,10 @@ for i in 1 2 3; do
   stop=$(date +%s%N)
   [ "$status" -eq 1 ] || { echo "FlopsProbe exited with $status, expected 1" >&2; exit 1; }
   runs+=("$(value CPU_MIPS "$out") $(value CPU_MFLOPS "$out") $(( (stop - start) / 1000000 ))")
-  for p in "$baseline" "$plain0" "$plain2"; do
-    rounds+=("$(basename "$p") $("$p" "$passes" | tr '\n' ' ')")
+  for r in 1 2 3; do
+    for p in "$baseline" "$plain0" "$plain2"; do
+      rounds+=("$(basename "$p") $("$p" "$passes" | tr '\n' ' ')")
+    done
   done
 done
 
@@ -60,12 +62,14 @@ awk -v bm="$base_mips" -v bf="$base_mflops" '
   }' <<<"$probe_runs"
 
 # Side by side: the sections FlopsProbe times against the plain C program.
-echo "sections side by side, $passes passes, medians of the 3 rounds:"
+echo "sections side by side, $passes passes, best of $(( ${#rounds[@]} / 3 )) rounds:"
 printf '%s\n' "${rounds[@]}" | awk -v probe_runs="$probe_runs" '
-  function median(a, n,   i, j, t, b) {
-    for (i = 1; i <= n; i++) b[i] = a[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
-    return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+  # The best of the rounds: other work on the machine only ever slows a
+  # round down (section 3 swings by up to 2x with it, in both programs).
+  function best(a, n,   i, b) {
+    b = a[1]
+    for (i = 2; i <= n; i++) if (a[i] + 0 > b + 0) b = a[i]
+    return b
   }
   {
     prog = $1; count[prog]++
@@ -82,13 +86,13 @@ printf '%s\n' "${rounds[@]}" | awk -v probe_runs="$probe_runs" '
     split("MFLOPS MFLOPS MOPS MOPS MOPS MFLOPS MOPS MOPS", unit, " ")
     printf "%-8s %-7s %-6s %12s %12s %12s  %s\n", "section", "rate", "ours", "FlopsProbe", "C -O0", "C -O2", "FlopsProbe / C at its level"
     for (s = 1; s <= 8; s++) {
-      for (p in count) { for (i = 1; i <= count[p]; i++) a[i] = value[p, "SECTION_" s, i]; m[p] = median(a, count[p]) }
+      for (p in count) { for (i = 1; i <= count[p]; i++) a[i] = value[p, "SECTION_" s, i]; m[p] = best(a, count[p]) }
       same = level[s] == "O0" ? m[c0] : m[c2]
       printf "%-8d %-7s %-6s %12.1f %12.1f %12.1f  %.3fx\n", s, unit[s], "-" level[s], m[ours], m[c0], m[c2], m[ours] / same
     }
     for (p in count) {
-      for (i = 1; i <= count[p]; i++) a[i] = value[p, "MIPS", i]; mips[p] = median(a, count[p])
-      for (i = 1; i <= count[p]; i++) a[i] = value[p, "MFLOPS", i]; mflops[p] = median(a, count[p])
+      for (i = 1; i <= count[p]; i++) a[i] = value[p, "MIPS", i]; mips[p] = best(a, count[p])
+      for (i = 1; i <= count[p]; i++) a[i] = value[p, "MFLOPS", i]; mflops[p] = best(a, count[p])
     }
     printf "%-8s %-7s %-6s %12.1f %12.1f %12.1f  %.3fx C -O0\n", "MIPS", "", "", mips[ours], mips[c0], mips[c2], mips[ours] / mips[c0]
     printf "%-8s %-7s %-6s %12.1f %12.1f %12.1f  %.3fx C -O2\n", "MFLOPS", "", "", mflops[ours], mflops[c0], mflops[c2], mflops[ours] / mflops[c2]
@@ -97,6 +101,6 @@ printf '%s\n' "${rounds[@]}" | awk -v probe_runs="$probe_runs" '
     # FlopsProbe itself (the three calibrated runs above) against the C program.
     k = split(probe_runs, lines, "\n")
     for (i = 1; i <= k; i++) { split(lines[i], w, " "); pm[i] = w[1]; pf[i] = w[2] }
-    printf "FlopsProbe CPU_MIPS %d = %.3fx C -O0 MIPS; CPU_MFLOPS %d = %.3fx C -O2 MFLOPS (medians)\n",
-      median(pm, k), median(pm, k) / mips[c0], median(pf, k), median(pf, k) / mflops[c2]
+    printf "FlopsProbe CPU_MIPS %d = %.3fx C -O0 MIPS; CPU_MFLOPS %d = %.3fx C -O2 MFLOPS (best of 3)\n",
+      best(pm, k), best(pm, k) / mips[c0], best(pf, k), best(pf, k) / mflops[c2]
   }'
