@@ -16,6 +16,7 @@
 
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkFeatures.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObject.h>
@@ -25,9 +26,18 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <type_traits>
+#include <unordered_map>
 
 #include <sys/mman.h>
+
+// Shared view memory gives buffers VTK allocated back to free().
+#ifdef VTK_USE_MEMKIND
+#error "VTK allocating array memory through memkind is not supported here"
+#endif
 
 // The type tables below map by width and signedness on this platform.
 static_assert(sizeof(int) == 4 && sizeof(long) == 8 && sizeof(long long) == 8, "LP64 expected");
@@ -188,11 +198,104 @@ void* LookUp(long address, const char* name, const char* className, const char* 
   return object;
 }
 
-/** Keeps the VTK objects a view reads from alive while the view lives. */
+/**
+ * Values that a data array and the NumPy views of it share. The block is
+ * freed by whichever lets go of it last: an array that reallocates, empties
+ * or drops its values releases its reference through the free function VTK
+ * calls, so a view never reads memory VTK has freed. The set of live blocks
+ * tells whether an array's values already are one; the free function may run
+ * on any thread, hence the lock.
+ */
+class SharedValues
+{
+public:
+  /**
+   * @a array's values as a shared block, with a reference taken for the
+   * caller; the array's values move into a block (one copy) the first time.
+   * Null when the array is not one contiguous buffer or memory runs out.
+   */
+  static void* Share(vtkDataArray* array)
+  {
+    const vtkIdType values = array->GetNumberOfValues();
+    if (!array->HasStandardMemoryLayout() || values <= 0)
+    {
+      return nullptr;
+    }
+    void* current = array->GetVoidPointer(0);
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      auto it = Live.find(current);
+      if (it != Live.end())
+      {
+        ++it->second;
+        return current;
+      }
+    }
+    const size_t bytes = values * static_cast<size_t>(array->GetDataTypeSize());
+    void* block = std::malloc(bytes);
+    if (!block)
+    {
+      return nullptr;
+    }
+    std::memcpy(block, current, bytes);
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Live.emplace(block, 2); // the array's reference and the caller's
+    }
+    array->SetVoidArray(block, values, 0,
+      vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
+    array->SetArrayFreeFunction(&SharedValues::Release);
+    return block;
+  }
+
+  /**
+   * Drops one reference to @a block; the last one frees it. VTK keeps this
+   * free function for buffers it allocates later in the same array (its
+   * Allocate does not reset it), so memory that is no block goes back to
+   * free(), which is how VTK allocated it (malloc, VTK being built without
+   * its extended memory).
+   */
+  static void Release(void* block)
+  {
+    if (!block)
+    {
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      auto it = Live.find(block);
+      if (it == Live.end())
+      {
+        std::free(block);
+        return;
+      }
+      if (--it->second > 0)
+      {
+        return;
+      }
+      Live.erase(it);
+    }
+    std::free(block);
+  }
+
+private:
+  static std::mutex Mutex;
+  static std::unordered_map<void*, long> Live; ///< block -> references
+};
+
+std::mutex SharedValues::Mutex;
+std::unordered_map<void*, long> SharedValues::Live;
+
+/**
+ * Keeps what a view reads from alive while the view lives: the VTK objects
+ * and the shared block of values (null when the values could not be shared).
+ */
 struct ViewOwner
 {
   vtkSmartPointer<vtkObjectBase> Object;
   vtkSmartPointer<vtkObjectBase> Buffer;
+  void* Shared = nullptr;
+  ~ViewOwner() { SharedValues::Release(this->Shared); }
 };
 
 const char* const ViewOwnerName = "_ostrel.view";
@@ -203,26 +306,43 @@ void ReleaseViewOwner(PyObject* capsule)
 }
 
 /**
- * An array over @a data whose base holds @a object and @a buffer, the data
- * array owning the memory (so that a new scalar array given to an image
- * later does not free memory under the view).
+ * An array over the first @a values values of @a scalars whose base holds
+ * @a object, @a scalars and their shared block, so that the memory stays
+ * valid whatever happens to the VTK objects afterwards (a new scalar array
+ * given to an image, an array resized or emptied).
  */
-PyObject* NewView(int nd, npy_intp* dims, int npyType, void* data, vtkObjectBase* object,
-  vtkObjectBase* buffer)
+PyObject* NewView(int nd, npy_intp* dims, int npyType, vtkDataArray* scalars, size_t values,
+  vtkObjectBase* object)
 {
-  PyObject* array = PyArray_New(
-    &PyArray_Type, nd, dims, npyType, nullptr, data, 0, NPY_ARRAY_CARRAY, nullptr);
-  if (!array || !data)
+  if (values == 0)
   {
-    // Without data NumPy allocated the (empty) array itself: nothing to keep.
-    return array;
+    // NumPy allocates the (empty) array itself: nothing to keep.
+    return PyArray_New(
+      &PyArray_Type, nd, dims, npyType, nullptr, nullptr, 0, NPY_ARRAY_CARRAY, nullptr);
   }
-  ViewOwner* owner = new ViewOwner{ object, buffer };
+  void* shared = SharedValues::Share(scalars);
+  void* data = shared;
+  if (!data)
+  {
+    if (scalars->HasStandardMemoryLayout())
+    {
+      return PyErr_NoMemory();
+    }
+    // Values VTK keeps in another layout: a plain view, valid while they stay.
+    data = scalars->GetVoidPointer(0);
+  }
+  ViewOwner* owner = new ViewOwner{ object, scalars, shared };
   PyObject* capsule = PyCapsule_New(owner, ViewOwnerName, ReleaseViewOwner);
   if (!capsule)
   {
     delete owner;
-    Py_DECREF(array);
+    return nullptr;
+  }
+  PyObject* array = PyArray_New(
+    &PyArray_Type, nd, dims, npyType, nullptr, data, 0, NPY_ARRAY_CARRAY, nullptr);
+  if (!array)
+  {
+    Py_DECREF(capsule);
     return nullptr;
   }
   if (PyArray_SetBaseObject(reinterpret_cast<PyArrayObject*>(array), capsule) < 0)
@@ -340,6 +460,22 @@ bool Overlaps(PyArrayObject* array, const void* begin, size_t bytes)
   return data + low < b + bytes && b < data + high;
 }
 
+/**
+ * The TypeError for a NumPy array whose type has no VTK counterpart: the
+ * fixed text, then the dtype and its type number, as the viewing functions
+ * name a VTK type.
+ */
+void UnknownNumPyType(const char* function, PyArrayObject* source)
+{
+  PyArray_Descr* descr = PyArray_DESCR(source);
+  PyObject* text = PyObject_Str(reinterpret_cast<PyObject*>(descr));
+  const char* dtype = text ? PyUnicode_AsUTF8(text) : nullptr;
+  PyErr_Clear(); // a dtype that cannot be shown is named "?"
+  PyErr_Format(PyExc_TypeError, "%s: Could not find unknown datatatype ( %s : %d )", function,
+    dtype ? dtype : "?", descr->type_num);
+  Py_XDECREF(text);
+}
+
 /** Common prologue of the copying functions: a NumPy array, else TypeError. */
 PyArrayObject* AsNdarray(PyObject* object, const char* message)
 {
@@ -415,8 +551,7 @@ PyObject* vtkImageDataToArray(PyObject*, PyObject* args)
       held, size[0], size[1], size[2], components);
     return nullptr;
   }
-  void* data = needed > 0 ? image->GetScalarPointer() : nullptr;
-  return NewView(nd, dims, npyType, data, image, scalars);
+  return NewView(nd, dims, npyType, scalars, needed, image);
 }
 
 PyObject* vtkDataArrayToArray(PyObject*, PyObject* args)
@@ -445,8 +580,7 @@ PyObject* vtkDataArrayToArray(PyObject*, PyObject* args)
     PyErr_SetString(PyExc_TypeError, message);
     return nullptr;
   }
-  void* data = dims[0] * dims[1] > 0 ? array->GetVoidPointer(0) : nullptr;
-  return NewView(2, dims, npyType, data, array, array);
+  return NewView(2, dims, npyType, array, static_cast<size_t>(dims[0] * dims[1]), array);
 }
 
 PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
@@ -480,7 +614,7 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
   int vtkType = VTKTypeOfNumPy(PyArray_TYPE(source));
   if (vtkType < 0)
   {
-    PyErr_SetString(PyExc_TypeError, "ArrayTovtkImageData: Could not find unknown datatatype");
+    UnknownNumPyType("ArrayTovtkImageData", source);
     return nullptr;
   }
 
@@ -596,7 +730,7 @@ PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
   int vtkType = VTKTypeOfNumPy(PyArray_TYPE(source));
   if (vtkType < 0)
   {
-    PyErr_SetString(PyExc_TypeError, "ArrayTovtkDataArray: Could not find unknown datatatype");
+    UnknownNumPyType("ArrayTovtkDataArray", source);
     return nullptr;
   }
   npy_intp tuples = PyArray_DIM(source, 0);
@@ -640,15 +774,28 @@ PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
   Py_RETURN_NONE;
 }
 
-/** Shared tail of the two observer functions. */
-PyObject* AddObserver(long address, const char* name, const char* function, unsigned long event,
-  PyObject* callable)
+/**
+ * Shared tail of the two observer functions. The named form passes
+ * @a eventName, which must be an event VTK knows (as Tcl's AddObserver
+ * requires), else ValueError: an observer of no event would never run.
+ */
+PyObject* AddObserver(long address, const char* name, const char* function,
+  const char* eventName, unsigned long event, PyObject* callable)
 {
   auto* object = static_cast<vtkObject*>(
     LookUp(address, name, "vtkObject", function, "Could not find vtkObject"));
   if (!object)
   {
     return nullptr;
+  }
+  if (eventName)
+  {
+    event = vtkCommand::GetEventIdFromString(eventName);
+    if (event == vtkCommand::NoEvent && std::strcmp(eventName, "NoEvent") != 0)
+    {
+      PyErr_Format(PyExc_ValueError, "%s: unknown VTK event \"%s\"", function, eventName);
+      return nullptr;
+    }
   }
   // Not checked for being callable: a wrong object fails when the event fires.
   vtkOstrelPythonCommand* command = new vtkOstrelPythonCommand(callable);
@@ -668,8 +815,7 @@ PyObject* vtkObjectAddObserver(PyObject*, PyObject* args)
   {
     return nullptr;
   }
-  return AddObserver(address, name, "vtkObjectAddObserver",
-    vtkCommand::GetEventIdFromString(event), callable);
+  return AddObserver(address, name, "vtkObjectAddObserver", event, 0, callable);
 }
 
 PyObject* vtkObjectAddObserverWithId(PyObject*, PyObject* args)
@@ -683,7 +829,7 @@ PyObject* vtkObjectAddObserverWithId(PyObject*, PyObject* args)
   {
     return nullptr;
   }
-  return AddObserver(address, name, "vtkObjectAddObserverWithId", event, callable);
+  return AddObserver(address, name, "vtkObjectAddObserverWithId", nullptr, event, callable);
 }
 
 PyMethodDef OstrelMethods[] = {

@@ -2,10 +2,17 @@
 
 #include <vtkDataArray.h>
 #include <vtkLandmarkTransform.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <new>
 
 vtkObjectFactoryNewMacro(vtkTRKPat2ImgRegistration);
 
@@ -13,9 +20,9 @@ namespace
 {
 // A new single-precision point set of n points, all at the origin, so that a
 // fit over indices nobody filled is at least deterministic.
-vtkPoints* NewZeroPoints(int n)
+vtkSmartPointer<vtkPoints> NewZeroPoints(int n)
 {
-  vtkPoints* points = vtkPoints::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToFloat();
   points->SetNumberOfPoints(n);
   points->GetData()->Fill(0.0);
@@ -32,6 +39,49 @@ void InsertPointZeroFilled(vtkPoints* points, int id, double x, double y, double
     points->SetPoint(i, 0.0, 0.0, 0.0);
   }
   points->Modified();
+}
+
+// True when every point lies on one line (or on one spot), within the
+// precision of single-precision coordinates.
+bool SpanNoPlane(vtkPoints* points)
+{
+  const vtkIdType n = points->GetNumberOfPoints();
+  double origin[3];
+  points->GetPoint(0, origin);
+  auto offset = [&](vtkIdType i, double d[3]) {
+    points->GetPoint(i, d);
+    vtkMath::Subtract(d, origin, d);
+  };
+  // The direction of the line: the point farthest from the first one.
+  double axis[3] = { 0, 0, 0 };
+  double axisLength2 = 0;
+  for (vtkIdType i = 1; i < n; ++i)
+  {
+    double d[3];
+    offset(i, d);
+    if (vtkMath::Dot(d, d) > axisLength2)
+    {
+      axisLength2 = vtkMath::Dot(d, d);
+      std::copy(d, d + 3, axis);
+    }
+  }
+  if (axisLength2 == 0)
+  {
+    return true;
+  }
+  const double tolerance = 1e-6 * axisLength2;
+  for (vtkIdType i = 1; i < n; ++i)
+  {
+    double d[3], c[3];
+    offset(i, d);
+    vtkMath::Cross(d, axis, c);
+    // |d x axis| / |axis| is the distance of the point from the line.
+    if (vtkMath::Norm(c) > tolerance)
+    {
+      return false;
+    }
+  }
+  return true;
 }
 }
 
@@ -68,16 +118,32 @@ void vtkTRKPat2ImgRegistration::SetNumberOfPoints(int no)
     vtkErrorMacro(<< "SetNumberOfPoints: negative count " << no);
     return;
   }
+  // Both new sets are made before the old ones go, so a failed allocation
+  // leaves the pairs given so far in place.
+  vtkSmartPointer<vtkPoints> target;
+  vtkSmartPointer<vtkPoints> source;
+  try
+  {
+    target = NewZeroPoints(no);
+    source = NewZeroPoints(no);
+  }
+  catch (const std::bad_alloc&)
+  {
+    vtkErrorMacro(<< "SetNumberOfPoints: cannot allocate " << no << " points");
+    return;
+  }
   if (this->TargetLandmarks)
   {
     this->TargetLandmarks->Delete();
   }
-  this->TargetLandmarks = NewZeroPoints(no);
+  this->TargetLandmarks = target;
+  this->TargetLandmarks->Register(this);
   if (this->SourceLandmarks)
   {
     this->SourceLandmarks->Delete();
   }
-  this->SourceLandmarks = NewZeroPoints(no);
+  this->SourceLandmarks = source;
+  this->SourceLandmarks->Register(this);
   this->NumberOfPoints = no;
 }
 
@@ -92,6 +158,14 @@ void vtkTRKPat2ImgRegistration::AddPoint(
   if (id < 0)
   {
     vtkErrorMacro(<< "AddPoint: negative index " << id);
+    return;
+  }
+  const float coordinates[] = { t1, t2, t3, s1, s2, s3 };
+  if (!std::all_of(std::begin(coordinates), std::end(coordinates),
+        [](float c) { return std::isfinite(c); }))
+  {
+    vtkErrorMacro(<< "AddPoint: coordinates of pair " << id << " are not finite (" << t1 << " "
+                  << t2 << " " << t3 << " " << s1 << " " << s2 << " " << s3 << ")");
     return;
   }
   InsertPointZeroFilled(this->TargetLandmarks, id, t1, t2, t3);
@@ -119,12 +193,31 @@ int vtkTRKPat2ImgRegistration::DoRegistration()
                      "SourceLandmarks in terms of number of points.");
     return 1;
   }
+  // Points on one line leave the rotation about that line free: any answer
+  // would be a guess.
+  if (SpanNoPlane(this->TargetLandmarks) || SpanNoPlane(this->SourceLandmarks))
+  {
+    vtkErrorMacro(<< "vtkTRKPat2ImgRegistration::DoRegistration(): "
+                  << (SpanNoPlane(this->TargetLandmarks) ? "TargetLandmarks" : "SourceLandmarks")
+                  << " lie on one line (they span no plane).");
+    return 1;
+  }
 
   vtkNew<vtkLandmarkTransform> landmarks;
   landmarks->SetTargetLandmarks(this->TargetLandmarks);
   landmarks->SetSourceLandmarks(this->SourceLandmarks);
   landmarks->SetModeToRigidBody();
   landmarks->Update();
-  this->LandmarkTransformMatrix->DeepCopy(landmarks->GetMatrix());
+  vtkMatrix4x4* fit = landmarks->GetMatrix();
+  for (int i = 0; i < 16; ++i)
+  {
+    if (!std::isfinite(fit->GetData()[i]))
+    {
+      vtkErrorMacro(<< "vtkTRKPat2ImgRegistration::DoRegistration(): The fit gave a non-finite "
+                       "matrix.");
+      return 1;
+    }
+  }
+  this->LandmarkTransformMatrix->DeepCopy(fit);
   return 0;
 }

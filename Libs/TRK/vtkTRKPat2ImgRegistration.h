@@ -36,19 +36,25 @@ public:
 
   /**
    * Discards all pairs and allocates two sets of @a no points at (0, 0, 0).
-   * A negative count is an error and changes nothing.
+   * A negative count, or sets that cannot be allocated, is an error and
+   * changes nothing: the new sets are made before the old ones go.
    */
   void SetNumberOfPoints(int no);
 
   /**
    * Sets target point @a id to (t1, t2, t3) and source point @a id to
    * (s1, s2, s3); an index beyond the current size grows both sets.
-   * Before SetNumberOfPoints, or with a negative index, it is an error and
-   * changes nothing.
+   * Before SetNumberOfPoints, with a negative index, or with an infinite or
+   * NaN coordinate, it is an error and changes nothing.
    */
   void AddPoint(int id, float t1, float t2, float t3, float s1, float s2, float s3);
 
-  /** Fits the rigid transform: 0 on success, 1 on failure (reported as a VTK error). */
+  /**
+   * Fits the rigid transform: 0 on success, 1 on failure (reported as a VTK
+   * error), which also covers target or source points that lie on one line
+   * (the rotation about it would be a guess) and a fit that is not finite.
+   * A failure keeps the previous result.
+   */
   int DoRegistration();
 
 protected:

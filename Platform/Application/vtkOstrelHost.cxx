@@ -30,8 +30,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +112,78 @@ const char* Eval(Tcl_Interp* interp, std::initializer_list<std::string> words, i
     *code = c;
   }
   return Tcl_GetStringResult(interp);
+}
+
+/**
+ * The dynamic loader maps a library's segments straight from the file: a
+ * segment that the file does not hold (a copy cut short, a download that
+ * stopped) faults with SIGBUS inside dlopen instead of failing. So an ELF
+ * file is checked first: its program header table and every segment's bytes
+ * must lie inside the file. Files that are no 64-bit ELF at all are left to
+ * dlopen, which refuses them without mapping anything. False, with the
+ * reason, for a file that must not be loaded.
+ */
+bool ElfFileIsWhole(const std::string& file, std::string& why)
+{
+  struct Descriptor
+  {
+    int Fd;
+    ~Descriptor()
+    {
+      if (this->Fd >= 0)
+      {
+        close(this->Fd);
+      }
+    }
+  } f{ open(file.c_str(), O_RDONLY | O_CLOEXEC) };
+  if (f.Fd < 0)
+  {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  Elf64_Ehdr header;
+  if (fstat(f.Fd, &st) != 0 ||
+    pread(f.Fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
+    std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+  {
+    return true;
+  }
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  auto beyondTheEnd = [&](const std::string& what, uint64_t end) {
+    why = "truncated or damaged ELF file: " + what + " ends at byte " + std::to_string(end) +
+      " of a " + std::to_string(size) + "-byte file";
+    return false;
+  };
+  if (header.e_phnum > 0 && header.e_phentsize != sizeof(Elf64_Phdr))
+  {
+    why = "damaged ELF file: program header entries of " + std::to_string(header.e_phentsize) +
+      " bytes";
+    return false;
+  }
+  const uint64_t tableBytes = uint64_t(header.e_phnum) * sizeof(Elf64_Phdr);
+  uint64_t tableEnd = UINT64_MAX;
+  if (__builtin_add_overflow(header.e_phoff, tableBytes, &tableEnd) || tableEnd > size)
+  {
+    return beyondTheEnd("the program header table", tableEnd);
+  }
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  if (tableBytes > 0 &&
+    pread(f.Fd, segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
+      static_cast<ssize_t>(tableBytes))
+  {
+    why = "cannot read the program header table";
+    return false;
+  }
+  for (size_t i = 0; i < segments.size(); ++i)
+  {
+    uint64_t end = UINT64_MAX;
+    if (__builtin_add_overflow(segments[i].p_offset, segments[i].p_filesz, &end) || end > size)
+    {
+      return beyondTheEnd("segment " + std::to_string(i), end);
+    }
+  }
+  return true;
 }
 
 int IgnoreXError(ClientData cd, XErrorEvent*)
@@ -318,6 +393,12 @@ int vtkOstrelHost::LoadModule(const std::string& file)
   if (stat(file.c_str(), &st) != 0)
   {
     this->Fail(file, std::strerror(errno));
+    return 0;
+  }
+  std::string damaged;
+  if (!ElfFileIsWhole(file, damaged))
+  {
+    this->Fail(file, damaged);
     return 0;
   }
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,7 @@
 #include "vtkXDOCNode.h"
 
+#include "vtkXDOCScene.h"
+
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 
@@ -17,6 +19,16 @@ vtkXDOCNode::~vtkXDOCNode()
   {
     this->ContentCallback->Delete();
   }
+}
+
+void vtkXDOCNode::SetScene(vtkXDOCScene* scene)
+{
+  this->Scene = scene;
+}
+
+vtkXDOCScene* vtkXDOCNode::GetScene()
+{
+  return this->Scene;
 }
 
 void vtkXDOCNode::ContentModified(vtkObject*, unsigned long, void* clientData, void*)
@@ -118,7 +130,7 @@ void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "ID: " << (this->ID ? this->ID : "(none)") << "\n";
   os << indent << "Name: " << (this->Name ? this->Name : "(none)") << "\n";
   os << indent << "HideFromEditors: " << this->HideFromEditors << "\n";
-  os << indent << "Scene: " << static_cast<void*>(this->Scene) << "\n";
+  os << indent << "Scene: " << static_cast<void*>(this->Scene.GetPointer()) << "\n";
   for (const auto& a : this->Attributes)
   {
     os << indent << "Attribute " << a.first << ": " << a.second << "\n";

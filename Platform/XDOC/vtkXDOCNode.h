@@ -3,21 +3,23 @@
  * @brief Base class of every node of the XDOC scene.
  *
  * A node is a VTK object with a string ID, a name, a flag, free attributes
- * and a plain pointer to the scene it lies in. The scene assigns the ID when
+ * and a weak pointer to the scene it lies in. The scene assigns the ID when
  * the node is added (vtkXDOCScene::AddNode); the node owns the ID text.
  * Every setter copies its text and fires ModifiedEvent only when the value
  * changes (VTK set macros, with their debug lines).
  *
  * The node flag is HideFromEditors (0 or 1, initially 0): 1 means the node is
  * hidden from node selectors and other editors (the TRK data manager sets it
- * on its locator model and transform). The scene pointer is a plain
- * assignment: no reference, no event; the scene clears it when it drops the
- * node.
+ * on its locator model and transform). The scene pointer holds no reference
+ * and fires no event; the scene clears it when it drops the node, and it
+ * reads null once the scene is destroyed, so a node never hands out a dead
+ * scene (also when it was set by hand on a node the scene does not hold).
  */
 #ifndef vtkXDOCNode_h
 #define vtkXDOCNode_h
 
 #include <vtkObject.h>
+#include <vtkWeakPointer.h>
 
 #include <map>
 #include <string>
@@ -54,9 +56,9 @@ public:
   vtkGetMacro(HideFromEditors, int);
   vtkBooleanMacro(HideFromEditors, int);
 
-  /** The scene the node lies in: plain pointer, no reference, no event. */
-  void SetScene(vtkXDOCScene* scene) { this->Scene = scene; }
-  vtkXDOCScene* GetScene() { return this->Scene; }
+  /** The scene the node lies in: no reference, no event; null once the scene is gone. */
+  void SetScene(vtkXDOCScene* scene);
+  vtkXDOCScene* GetScene();
 
   /**
    * Free text attributes (node selectors filter on them). A null name is
@@ -95,7 +97,7 @@ protected:
   char* ID = nullptr;
   char* Name = nullptr;
   int HideFromEditors = 0;
-  vtkXDOCScene* Scene = nullptr;
+  vtkWeakPointer<vtkXDOCScene> Scene;
   std::map<std::string, std::string> Attributes;
 
 private:

@@ -97,6 +97,9 @@ vtkXDOCNode* vtkXDOCScene::AddNodeInternal(vtkXDOCNode* node, bool notify)
   node->SetScene(this);
   if (notify)
   {
+    // An observer may delete the scene (from a script, say); it goes when we
+    // are done with it.
+    vtkSmartPointer<vtkXDOCScene> keepAlive = this;
     this->InvokeEvent(NodeAddedEvent, node);
     this->Modified();
   }
@@ -129,6 +132,7 @@ void vtkXDOCScene::RemoveNodeInternal(vtkXDOCNode* node, bool notify)
   }
   if (notify)
   {
+    vtkSmartPointer<vtkXDOCScene> keepAlive = this;
     this->InvokeEvent(NodeRemovedEvent, node);
     this->Modified();
   }
@@ -318,6 +322,7 @@ void vtkXDOCScene::Undo()
     this->AssignUniqueID(n);
     n->SetScene(this);
   }
+  vtkSmartPointer<vtkXDOCScene> keepAlive = this;
   for (const auto& n : removed)
   {
     this->InvokeEvent(NodeRemovedEvent, n.GetPointer());
@@ -351,6 +356,7 @@ void vtkXDOCScene::Clear()
       n->SetScene(nullptr);
     }
   }
+  vtkSmartPointer<vtkXDOCScene> keepAlive = this;
   this->InvokeEvent(SceneClosedEvent, nullptr);
   this->Modified();
 }

@@ -14,7 +14,9 @@
  * - NodeRemovedEvent (66001) [the node, still alive]: RemoveNode, Undo;
  * - SceneClosedEvent (66003) [null]: Clear;
  * - ModifiedEvent after each of the above (the node set changed).
- * AddNodeNoNotify fires nothing at all.
+ * AddNodeNoNotify fires nothing at all. An observer may delete the scene:
+ * the scene holds a reference on itself while it fires, so the method that
+ * fired finishes on a live object and the scene goes when it returns.
  *
  * Undo: SaveStateForUndo records the current node set (the nodes, by
  * reference) as an undo point; Undo restores the node set of the most recent

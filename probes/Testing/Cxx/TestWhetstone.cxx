@@ -5,6 +5,7 @@
 // below instead of the library functions directly.
 #include "WhetstoneBenchmark.h"
 #include "WhetstoneClock.h"
+#include "WhetstoneSections.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,58 @@ TEST(WhetstoneMathCalls, EveryCallOfTheSectionsIsMadeInsideItsTimedLoop)
     MathCalls all = trig;
     all.Log = all.Exp = all.Sqrt = n[8] * passes;
     EXPECT_EQ(total, all) << passes << " passes";
+  }
+}
+
+// The floating-point sections are compiled at -O2: their results must be
+// bit for bit those of the operations as written, step by step in IEEE
+// double (this file is built with -ffp-contract=off as well), so nothing
+// was reordered, contracted or left out.
+TEST(WhetstoneSections, OptimisedFloatingSectionsComputeExactlyAsWritten)
+{
+  const WhetstoneBenchmark::InnerCountTable n = WhetstoneBenchmark::InnerCounts(5.0);
+  // Section 1's statements; section 2's procedure divides the last by t2.
+  auto step = [](double e[4], double t, bool procedure) {
+    e[0] = (e[0] + e[1] + e[2] - e[3]) * t;
+    e[1] = (e[0] + e[1] - e[2] + e[3]) * t;
+    e[2] = (e[0] - e[1] + e[2] + e[3]) * t;
+    e[3] = procedure ? (-e[0] + e[1] + e[2] + e[3]) / WhetstoneT2 : (-e[0] + e[1] + e[2] + e[3]) * t;
+  };
+  for (int passes : { 1, 3 })
+  {
+    SCOPED_TRACE(passes);
+    double expected[4] = { 1.0, -1.0, -1.0, -1.0 };
+    double actual[4] = { 1.0, -1.0, -1.0, -1.0 };
+    double t = WhetstoneT0;
+    for (int p = 0; p < passes; ++p, t = 1.0 - t)
+    {
+      for (long i = 0; i < n[1] * 10; ++i)
+      {
+        step(expected, t, false);
+      }
+    }
+    WhetstoneSection1(passes, n[1], actual);
+    EXPECT_EQ(std::vector<double>(actual, actual + 4), std::vector<double>(expected, expected + 4));
+
+    t = WhetstoneT0;
+    for (int p = 0; p < passes; ++p, t = 1.0 - t)
+    {
+      for (long i = 0; i < n[2] * 6; ++i)
+      {
+        step(expected, t, true);
+      }
+    }
+    WhetstoneSection2(passes, n[2], actual);
+    EXPECT_EQ(std::vector<double>(actual, actual + 4), std::vector<double>(expected, expected + 4));
+
+    double x = 1.0, y = 1.0, z = 1.0;
+    for (long i = 0; i < n[6] * passes; ++i)
+    {
+      x = WhetstoneT0 * (y + z);
+      y = WhetstoneT1 * (x + z);
+      z = (x + y) / WhetstoneT2;
+    }
+    EXPECT_EQ(WhetstoneSection6(passes, n[6]), z);
   }
 }
 

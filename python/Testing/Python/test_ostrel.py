@@ -154,6 +154,59 @@ class ViewTest(OstrelCase):
         del image_view, array_view
         gc.collect()
 
+    def test_views_keep_their_memory_whatever_the_array_does(self):
+        # What may happen to a viewed array after the view was taken. The
+        # view keeps the values it had and stays writable; the sanitizer
+        # build turns a read of freed memory into a failure.
+        arr_cases = [
+            ("grown from Tcl", "{a} SetNumberOfTuples 100000"),
+            ("shrunk", "{a} SetNumberOfTuples 1"),
+            ("emptied", "{a} SetNumberOfTuples 0"),
+            ("emptied and filled again", "{a} SetNumberOfTuples 0; {a} SetNumberOfTuples 50"),
+            ("deleted", "{a} Delete"),
+            ("refilled by ArrayTovtkDataArray", lambda a: _ostrel.ArrayTovtkDataArray(
+                ADDR, np.zeros((5000, 2)), a)),
+        ]
+        for what, change in arr_cases:
+            with self.subTest(what):
+                arr = self.data_array("vtkDoubleArray", 64, 2)
+                view = _ostrel.vtkDataArrayToArray(ADDR, arr)
+                view[...] = np.arange(128.0).reshape(64, 2)
+                twin = _ostrel.vtkDataArrayToArray(ADDR, arr)
+                if callable(change):
+                    change(arr)
+                else:
+                    TCL.eval(change.format(a=arr))
+                gc.collect()
+                self.assertEqual(float(view.sum()), 127 * 64)
+                view[0, 0] = -1.0
+                # Views taken together still share one block of memory.
+                self.assertEqual(twin[0, 0], -1.0)
+                # Copying from the view into another array reads it whole.
+                other = self.data_array("vtkDoubleArray", 1)
+                _ostrel.ArrayTovtkDataArray(ADDR, view, other)
+                self.assertEqual(self.ints("%s GetNumberOfTuples" % other), [64])
+                self.assertEqual(float(TCL.eval("%s GetComponent 63 1" % other)), 127.0)
+        # An image's scalars resized behind the view, or replaced.
+        for what, change in (("scalars resized", "[[{i} GetPointData] GetScalars] SetNumberOfTuples 9999"),
+                             ("scalars reallocated", "{i} AllocateScalars 11 1")):
+            with self.subTest(what):
+                img = self.image((8, 4, 2), VTK_DOUBLE)
+                view = _ostrel.vtkImageDataToArray(ADDR, img)
+                view[...] = 2.0
+                TCL.eval(change.format(i=img))
+                np.add(view, 1, out=view)
+                self.assertTrue((view == 3.0).all())
+
+    def test_views_still_write_into_the_array_until_it_changes(self):
+        arr = self.data_array("vtkIntArray", 10)
+        first = _ostrel.vtkDataArrayToArray(ADDR, arr)
+        first[:, 0] = np.arange(10)
+        second = _ostrel.vtkDataArrayToArray(ADDR, arr)
+        second[9, 0] = 99
+        self.assertEqual(self.ints("%s GetValue 9" % arr), [99])
+        self.assertEqual(self.ints("%s GetValue 3" % arr), [3])
+
     def test_copies_leave_scalars_that_others_hold_alone(self):
         # Scalars of the copy's size and type, also held by a view or by a
         # second image, keep their values: the image gets new ones.
@@ -270,7 +323,7 @@ class ImageCopyTest(OstrelCase):
              np.zeros((1, 2, 3, 4), np.uint8), 2),
             (ValueError, "ArrayTovtkImageData: Numpy array with inconsistent number of dimensions",
              np.zeros(6, np.uint8), 2),
-            (TypeError, "ArrayTovtkImageData: Could not find unknown datatatype",
+            (TypeError, "ArrayTovtkImageData: Could not find unknown datatatype ( bool : 0 )",
              np.zeros((2, 3), bool), 2),
         ]
         for error, message, array, dimensionality in cases:
@@ -368,7 +421,7 @@ class DataArrayCopyTest(OstrelCase):
             (ValueError,
              "ArrayTovtkDataArray: Numpy array must have number of dimensions equal to 1 or 2.",
              np.array(3, np.int32)),
-            (TypeError, "ArrayTovtkDataArray: Could not find unknown datatatype",
+            (TypeError, "ArrayTovtkDataArray: Could not find unknown datatatype ( complex128 : 15 )",
              np.zeros(3, np.complex128)),
             (ValueError, None, huge),
             (ValueError, None, np.zeros((4, 0), np.int32)),
@@ -505,12 +558,14 @@ class TypeTableTest(OstrelCase):
                       "U3", "S3", "M8[s]", "m8[s]", [("a", np.int32), ("b", np.float32)]):
             a = np.zeros((2, 2), dtype)
             with self.subTest(dtype=a.dtype.str):
-                with self.assertRaisesRegex(
-                        TypeError, "^ArrayTovtkImageData: Could not find unknown datatatype$"):
-                    _ostrel.ArrayTovtkImageData(ADDR, a, 2, img)
-                with self.assertRaisesRegex(
-                        TypeError, "^ArrayTovtkDataArray: Could not find unknown datatatype$"):
-                    _ostrel.ArrayTovtkDataArray(ADDR, a, arr)
+                # The fixed text, then the dtype that was refused.
+                for function, call in (("ArrayTovtkImageData", lambda: _ostrel.ArrayTovtkImageData(ADDR, a, 2, img)),
+                                       ("ArrayTovtkDataArray", lambda: _ostrel.ArrayTovtkDataArray(ADDR, a, arr))):
+                    with self.assertRaises(TypeError) as cm:
+                        call()
+                    self.assertEqual(str(cm.exception),
+                                     "%s: Could not find unknown datatatype ( %s : %d )"
+                                     % (function, a.dtype, a.dtype.num))
 
 
 class ObserverTest(OstrelCase):
@@ -529,6 +584,21 @@ class ObserverTest(OstrelCase):
         TCL.eval("%s RemoveObserver %d" % (arr, numbered))
         TCL.eval("%s Modified" % arr)
         self.assertEqual(len(calls), 3)
+
+    def test_unknown_event_names_are_refused(self):
+        arr = self.data_array("vtkIntArray", 1)
+        calls = []
+        for event in ("NoSuchEvent", "modifiedevent", "", "33"):
+            with self.subTest(event=event):
+                with self.assertRaises(ValueError) as cm:
+                    _ostrel.vtkObjectAddObserver(ADDR, arr, event, lambda: calls.append(event))
+                self.assertEqual(str(cm.exception),
+                                 'vtkObjectAddObserver: unknown VTK event "%s"' % event)
+        # An unknown object is still reported first.
+        with self.assertRaisesRegex(TypeError, "^Could not find vtkObject$"):
+            _ostrel.vtkObjectAddObserver(ADDR, "nosuch", "NoSuchEvent", print)
+        TCL.eval("%s Modified" % arr)
+        self.assertEqual(calls, [])
 
     def test_callable_reference_is_released_with_the_observer(self):
         class Callback:

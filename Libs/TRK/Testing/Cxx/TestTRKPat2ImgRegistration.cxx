@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkVersionMacros.h>
+
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <new>
 #include <sstream>
 
 namespace
@@ -25,6 +29,46 @@ public:
   vtkPoints* Source() { return this->SourceLandmarks; }
 };
 vtkStandardNewMacro(vtkTRKOpenRegistration);
+
+/**
+ * Makes vtkPoints::New throw std::bad_alloc, as VTK's arrays do when memory
+ * runs out, from the n-th point set made while it is registered.
+ */
+class vtkTRKFailingPointsFactory
+{
+public:
+  explicit vtkTRKFailingPointsFactory(int failAt)
+  {
+    Remaining = failAt;
+    vtkObjectFactory::RegisterFactory(this->Instance);
+  }
+  ~vtkTRKFailingPointsFactory() { vtkObjectFactory::UnRegisterFactory(this->Instance); }
+
+private:
+  class Factory : public vtkObjectFactory
+  {
+  public:
+    static Factory* New() { VTK_STANDARD_NEW_BODY(Factory); }
+    vtkTypeMacro(Factory, vtkObjectFactory);
+    const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
+    const char* GetDescription() override { return "points that cannot be allocated"; }
+
+  protected:
+    Factory()
+    {
+      this->RegisterOverride("vtkPoints", "vtkPoints", "fails", 1, [] () -> vtkObject* {
+        if (--Remaining == 0)
+        {
+          throw std::bad_alloc();
+        }
+        return nullptr; // the next factory, or the class itself, makes it
+      });
+    }
+  };
+  static int Remaining;
+  vtkNew<Factory> Instance;
+};
+int vtkTRKFailingPointsFactory::Remaining = 0;
 
 using Point = std::array<float, 3>;
 const Point Sources[] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 20, 0 }, { 0, 0, 30 }, { 5, 7, 9 } };
@@ -77,6 +121,21 @@ const char* const FewMessage = "vtkTRKPat2ImgRegistration::DoRegistration(): Num
                                "less than 2 in either TargetLandmarks or SourceLandmarks.";
 const char* const MismatchMessage = "vtkTRKPat2ImgRegistration::DoRegistration(): "
                                     "TargetLandmarks != SourceLandmarks in terms of number of points.";
+const char* const TargetLineMessage =
+  "vtkTRKPat2ImgRegistration::DoRegistration(): TargetLandmarks lie on one line (they span no plane).";
+const char* const SourceLineMessage =
+  "vtkTRKPat2ImgRegistration::DoRegistration(): SourceLandmarks lie on one line (they span no plane).";
+
+// Pairs given as {t1, t2, t3, s1, s2, s3}, one AddPoint each.
+void Pairs(vtkTRKPat2ImgRegistration* reg, std::initializer_list<std::array<float, 6>> pairs)
+{
+  reg->SetNumberOfPoints(static_cast<int>(pairs.size()));
+  int id = 0;
+  for (const auto& p : pairs)
+  {
+    reg->AddPoint(id++, p[0], p[1], p[2], p[3], p[4], p[5]);
+  }
+}
 
 struct FailureCase
 {
@@ -100,6 +159,25 @@ const FailureCase FailureCases[] = {
       r->Target()->InsertNextPoint(1, 1, 1);
     },
     MismatchMessage },
+  // Degenerate pairs: the fit would leave a rotation free (or give NaN).
+  { "sources on one line, some coincident",
+    [](vtkTRKOpenRegistration* r) {
+      Pairs(r, { { 1, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 1, 0, 0 } });
+    },
+    TargetLineMessage },
+  { "sources on one spot",
+    [](vtkTRKOpenRegistration* r) {
+      Pairs(r, { { 0, 0, 0, 5, 5, 5 }, { 10, 0, 0, 5, 5, 5 }, { 0, 10, 0, 5, 5, 5 } });
+    },
+    SourceLineMessage },
+  { "sources on a slanted line",
+    [](vtkTRKOpenRegistration* r) {
+      Pairs(r, { { 0, 0, 0, 1, 2, 3 }, { 10, 0, 0, 2, 4, 6 }, { 0, 10, 0, 3, 6, 9 }, { 0, 0, 10, 7, 14, 21 } });
+    },
+    SourceLineMessage },
+  { "two pairs",
+    [](vtkTRKOpenRegistration* r) { Pairs(r, { { 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 0, 1, 0 } }); },
+    TargetLineMessage },
 };
 }
 
@@ -206,6 +284,9 @@ TEST(TRKPat2ImgRegistration, FailureKeepsThePreviousResult)
   ASSERT_EQ(reg->DoRegistration(), 0);
   vtkMatrix4x4* result = reg->GetLandmarkTransformMatrix();
 
+  // A degenerate set, then too few points: neither touches the result.
+  Pairs(reg, { { 1, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 1, 0, 0 } });
+  EXPECT_EQ(reg->DoRegistration(), 1);
   reg->SetNumberOfPoints(1);
   EXPECT_EQ(reg->DoRegistration(), 1);
   EXPECT_EQ(reg->GetLandmarkTransformMatrix(), result);
@@ -262,7 +343,7 @@ TEST(TRKPat2ImgRegistration, MisuseIsReportedAndChangesNothing)
   struct Case
   {
     const char* Name;
-    bool Allocate; // SetNumberOfPoints(2) with two pairs first
+    bool Allocate; // three pairs given first
     std::function<void(vtkTRKPat2ImgRegistration*)> Misuse;
     const char* Message;
   };
@@ -275,6 +356,18 @@ TEST(TRKPat2ImgRegistration, MisuseIsReportedAndChangesNothing)
       "AddPoint: negative index -1" },
     { "negative count", true, [](vtkTRKPat2ImgRegistration* r) { r->SetNumberOfPoints(-3); },
       "SetNumberOfPoints: negative count -3" },
+    { "infinite target coordinate", true,
+      [](vtkTRKPat2ImgRegistration* r) { r->AddPoint(0, 1, -INFINITY, 3, 4, 5, 6); },
+      "AddPoint: coordinates of pair 0 are not finite (1 -inf 3 4 5 6)" },
+    { "NaN source coordinate beyond the size", true,
+      [](vtkTRKPat2ImgRegistration* r) { r->AddPoint(4, 1, 2, 3, 4, 5, NAN); },
+      "AddPoint: coordinates of pair 4 are not finite" },
+    { "allocation fails", true,
+      [](vtkTRKPat2ImgRegistration* r) {
+        vtkTRKFailingPointsFactory failing(2); // the second new set (the sources)
+        r->SetNumberOfPoints(1000);
+      },
+      "SetNumberOfPoints: cannot allocate 1000 points" },
   };
   for (const Case& tc : cases)
   {
@@ -282,9 +375,7 @@ TEST(TRKPat2ImgRegistration, MisuseIsReportedAndChangesNothing)
     vtkNew<vtkTRKOpenRegistration> reg;
     if (tc.Allocate)
     {
-      reg->SetNumberOfPoints(2);
-      reg->AddPoint(0, 1, 0, 0, 1, 0, 0);
-      reg->AddPoint(1, 0, 1, 0, 0, 1, 0);
+      Pairs(reg, { { 1, 0, 0, 1, 0, 0 }, { 0, 1, 0, 0, 1, 0 }, { 0, 0, 1, 0, 0, 1 } });
     }
     vtkPoints* target = reg->Target();
     vtkPoints* source = reg->Source();
@@ -295,11 +386,14 @@ TEST(TRKPat2ImgRegistration, MisuseIsReportedAndChangesNothing)
     EXPECT_NE(errors.Texts[0].find(tc.Message), std::string::npos) << errors.Texts[0];
     EXPECT_EQ(reg->Target(), target);
     EXPECT_EQ(reg->Source(), source);
-    EXPECT_EQ(reg->GetNumberOfPoints(), tc.Allocate ? 2 : 0);
+    EXPECT_EQ(reg->GetNumberOfPoints(), tc.Allocate ? 3 : 0);
     if (target)
     {
-      EXPECT_EQ(target->GetNumberOfPoints(), 2);
+      EXPECT_EQ(target->GetNumberOfPoints(), 3);
       EXPECT_EQ(target->GetMTime(), targetTime);
+      // The pairs are intact: they still fit.
+      EXPECT_EQ(reg->DoRegistration(), 0);
+      ExpectMatrix(reg->GetLandmarkTransformMatrix(), Identity, 1e-5);
     }
   }
 }

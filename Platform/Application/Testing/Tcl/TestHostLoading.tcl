@@ -98,6 +98,31 @@ test failures-1 {one line per plug-in that cannot be loaded; the others still lo
   "ostrel: cannot load module $brokenModules/libOstrelNotALibrary.so: file too short" \
   "ostrel: cannot load module [file join $tmp libMissing.so]: No such file or directory"]]
 
+test failures-3 {plug-ins cut short are refused before they are mapped; the others still load} -setup {
+  # Copies of a real plug-in cut inside the program header table and inside
+  # its first segment: mapping either would fault (SIGBUS) in the loader.
+  set cut [file join $tmp cut]
+  file mkdir $cut
+  set whole [readFile [file join $testModules libOstrelTestModule.so]]
+  foreach {name bytes} {headers.so 200 segment.so 3000} {
+    set f [open [file join $cut $name] wb]
+    puts -nonewline $f [string range $whole 0 [expr {$bytes - 1}]]
+    close $f
+  }
+} -body {
+  lassign [run --no-default-modules --modules $cut --modules $testModules \
+    -c {puts [::ostrel::modules]}] status out err
+  set lines {}
+  foreach line [split [string trimright $err \n] \n] {
+    lappend lines [regsub {ends at byte \d+ of} $line {ends at byte N of}]
+  }
+  list $status $out $lines
+} -cleanup {
+  file delete -force $cut
+} -result [list 0 "{Test Module}\n" [list \
+  "ostrel: cannot load module $tmp/cut/headers.so: truncated or damaged ELF file: the program header table ends at byte N of a 200-byte file" \
+  "ostrel: cannot load module $tmp/cut/segment.so: truncated or damaged ELF file: segment 0 ends at byte N of a 3000-byte file"]]
+
 test failures-2 {the same module twice is loaded once} -body {
   lassign [run --no-default-modules --modules $testModules --modules $testModules \
     -c {puts [::ostrel::modules]}] status out err

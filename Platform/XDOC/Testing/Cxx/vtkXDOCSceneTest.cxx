@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -268,12 +269,67 @@ TEST(XDOCScene, ClearFiresSceneClosedAndReleasesTheNodes)
 
 TEST(XDOCScene, DestroyedSceneLeavesNoDanglingScenePointer)
 {
-  vtkNew<vtkXDOCModelNode> node;
+  vtkNew<vtkXDOCModelNode> added;
+  vtkNew<vtkXDOCModelNode> byHand; // pointed at the scene, never added to it
   {
     vtkNew<vtkXDOCScene> scene;
-    scene->AddNode(node);
-    EXPECT_EQ(node->GetScene(), scene.GetPointer());
+    scene->AddNode(added);
+    byHand->SetScene(scene);
+    byHand->SetAndObserveDisplayNodeID("vtkXDOCModelDisplayNode1");
+    byHand->SetAndObserveTransformNodeID("vtkXDOCLinearTransformNode1");
+    EXPECT_EQ(added->GetScene(), scene.GetPointer());
+    EXPECT_EQ(byHand->GetScene(), scene.GetPointer());
   }
-  EXPECT_EQ(node->GetScene(), nullptr);
-  EXPECT_EQ(node->GetNthDisplayNode(0), nullptr);
+  for (vtkXDOCModelNode* node : { added.GetPointer(), byHand.GetPointer() })
+  {
+    EXPECT_EQ(node->GetScene(), nullptr);
+    // Lookups through the scene find nothing instead of reading a dead one.
+    EXPECT_EQ(node->GetNthDisplayNode(0), nullptr);
+    EXPECT_EQ(node->GetParentTransformNode(), nullptr);
+  }
+}
+
+// An observer that deletes the scene (as a script's "sc Delete" does) while
+// one of the scene's methods fires: the method finishes on a live scene and
+// the scene goes when it returns. The sanitizer build turns a slip into a
+// failure here.
+TEST(XDOCScene, ObserverMayDeleteTheSceneWhileItFires)
+{
+  struct Case
+  {
+    const char* Name;
+    unsigned long Event;
+    std::function<void(vtkXDOCScene*, vtkXDOCNode*)> Action;
+  };
+  const Case cases[] = {
+    { "Clear, on SceneClosedEvent", 66003, [](vtkXDOCScene* s, vtkXDOCNode*) { s->Clear(); } },
+    { "Clear, on ModifiedEvent", vtkCommand::ModifiedEvent,
+      [](vtkXDOCScene* s, vtkXDOCNode*) { s->Clear(); } },
+    { "AddNode, on NodeAddedEvent", 66000,
+      [](vtkXDOCScene* s, vtkXDOCNode* n) { s->AddNode(n); } },
+    { "RemoveNode, on NodeRemovedEvent", 66001,
+      [](vtkXDOCScene* s, vtkXDOCNode* n) {
+        s->AddNodeNoNotify(n);
+        s->RemoveNode(n);
+      } },
+    { "Undo, on NodeRemovedEvent", 66001,
+      [](vtkXDOCScene* s, vtkXDOCNode* n) {
+        s->SaveStateForUndo();
+        s->AddNodeNoNotify(n);
+        s->Undo();
+      } },
+  };
+  for (const Case& tc : cases)
+  {
+    SCOPED_TRACE(tc.Name);
+    vtkNew<vtkXDOCModelNode> node;
+    vtkXDOCScene* scene = vtkXDOCScene::New();
+    vtkWeakPointer<vtkXDOCScene> alive = scene;
+    vtkNew<vtkCallbackCommand> deleter;
+    deleter->SetCallback([](vtkObject* caller, unsigned long, void*, void*) { caller->Delete(); });
+    scene->AddObserver(tc.Event, deleter);
+    tc.Action(scene, node);
+    EXPECT_EQ(alive, nullptr);
+    EXPECT_EQ(node->GetScene(), nullptr);
+  }
 }

@@ -109,4 +109,21 @@ test bad-input {wrong classes and unknown IDs give defined answers} -setup {
   scene Delete; model Delete; m Delete
 } -result {1 1 {} {} {}}
 
+# A script that deletes the scene from its own observer, and a node left
+# pointing at a deleted scene: the sanitizer build turns a slip into a crash.
+test lifetime {the scene survives its observer's Delete; a node never hands out a dead scene} -setup {
+  vtkXDOCModelNode mn
+} -body {
+  vtkXDOCScene sc
+  sc AddObserver 66003 {sc Delete}
+  sc Clear
+  set afterClear [info commands sc]
+  vtkXDOCScene sc
+  mn SetScene sc
+  sc Delete
+  list $afterClear [mn GetScene] [mn GetNthDisplayNode 0]
+} -cleanup {
+  mn Delete
+} -result {{} {} {}}
+
 cleanupTests
