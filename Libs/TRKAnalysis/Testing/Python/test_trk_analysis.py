@@ -167,8 +167,6 @@ class RegistrationQualityTest(TclCase):
         cases = [
             ("two pairs", FIDUCIALS[:2], "too few pairs: 2 given, at least 3"),
             ("collinear", line, "the target points lie on one line"),
-            ("not finite", [list(p) for p in FIDUCIALS[:3]] + [["Inf", 0, 0]],
-             "pair 3 has a coordinate that is not a finite number"),
         ]
         for name, image, message in cases:
             with self.subTest(name):
@@ -185,6 +183,18 @@ class RegistrationQualityTest(TclCase):
         quality = self.new("vtkTRKRegistrationQuality")
         self.assertEqual(self.call(quality, "CheckConfiguration"), "1")
         self.assertEqual(self.call(quality, "GetConfigurationError"), "no registration is set")
+        # A coordinate that is not finite never reaches the figures: the
+        # registration refuses it, and the pair keeps what it held.
+        reg = self.new("vtkTRKPat2ImgRegistration")
+        self.call(reg, "SetNumberOfPoints", 4)
+        for i, p in enumerate(FIDUCIALS[:4]):
+            self.call(reg, "AddPoint", i, *p, *p)
+        self.call(reg, "AddPoint", 3, "Inf", 0, 0, "Inf", 0, 0)
+        self.assertEqual(self.call(reg, "DoRegistration"), "0")
+        quality = self.new("vtkTRKRegistrationQuality")
+        self.call(quality, "SetRegistration", reg)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "0")
+        self.assertLess(self.number(quality, "GetResidual", 3), 1e-4)
 
     def test_leave_one_out_needs_a_usable_rest(self):
         # Three pairs: without any one of them only two remain.
