@@ -271,7 +271,7 @@ void ReleaseProgramWindow(TkappObject* self)
     return;
   }
   Tcl_Interp* interp = self->Interpreter;
-  static const char reset[] = "apply {{keep title} {\n"
+  static const char reset[] = "{keep title} {\n"
                               "  foreach w [winfo children .] {\n"
                               "    if {$w ni $keep} {catch {destroy $w}}\n"
                               "  }\n"
@@ -281,14 +281,14 @@ void ReleaseProgramWindow(TkappObject* self)
                               "  wm geometry . {}\n"
                               "  wm title . $title\n"
                               "  wm withdraw .\n"
-                              "}}";
-  Tcl_Obj* words[3] = { Tcl_NewStringObj(reset, -1),
+                              "}";
+  Tcl_Obj* words[4] = { Tcl_NewStringObj("apply", -1), Tcl_NewStringObj(reset, -1),
     HostChildren ? HostChildren : Tcl_NewObj(), HostTitle ? HostTitle : Tcl_NewObj() };
   for (Tcl_Obj* word : words)
   {
     Tcl_IncrRefCount(word);
   }
-  Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
+  Tcl_EvalObjv(interp, 4, words, TCL_EVAL_GLOBAL);
   for (Tcl_Obj* word : words)
   {
     Tcl_DecrRefCount(word);
