@@ -73,9 +73,14 @@ bool IsDestroyOfMainWindow(int count, Tcl_Obj* const* words)
   {
     return false;
   }
+  // The command name first: the path's string form may have to be made.
+  if (std::strcmp(Tcl_GetString(words[0]), "destroy") != 0)
+  {
+    return false;
+  }
   int length = 0;
   const char* path = Tcl_GetStringFromObj(words[1], &length);
-  return length == 1 && path[0] == '.' && std::strcmp(Tcl_GetString(words[0]), "destroy") == 0;
+  return length == 1 && path[0] == '.';
 }
 
 TkappObject* AsTkapp(PyObject* object)
@@ -154,8 +159,13 @@ int VarNameConverter(PyObject* object, void* out)
 PyObject* Tkapp_Call(PyObject* object, PyObject* const* args, Py_ssize_t nargs)
 {
   TkappObject* self = AsTkapp(object);
-  if (OnForeignThread(self))
+  if (Tcl_GetCurrentThread() != self->TclThreadId)
   {
+    if (!self->TclThreaded)
+    {
+      CheckThread(self);
+      return nullptr;
+    }
     PyObject* tuple = PyTuple_New(nargs);
     if (!tuple)
     {
@@ -386,13 +396,10 @@ PyObject* VariableCall(
   PyObject* object, PyObject* args, PyCFunction self, VariableOperation operation, int flags)
 {
   TkappObject* tkapp = AsTkapp(object);
-  if (OnForeignThread(tkapp))
+  if (Tcl_GetCurrentThread() != tkapp->TclThreadId)
   {
-    return RunOnInterpreterThread(tkapp, self, args);
-  }
-  if (!CheckThread(tkapp))
-  {
-    return nullptr;
+    return tkapp->TclThreaded ? RunOnInterpreterThread(tkapp, self, args)
+                              : (CheckThread(tkapp), nullptr);
   }
   return operation(object, args, flags);
 }

@@ -211,6 +211,7 @@ bool TclText::Set(PyObject* str)
 {
   Py_ssize_t size = 0;
   const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
+  this->HasNul = false;
   if (utf8 && !TooLong(size) && PyUnicode_KIND(str) != PyUnicode_4BYTE_KIND &&
     !std::memchr(utf8, 0, static_cast<size_t>(size)))
   {
@@ -250,6 +251,7 @@ bool TclText::Set(PyObject* str)
     if (c == 0)
     {
       AppendUtf(this->Buffer, 0);
+      this->HasNul = true;
       ++p;
     }
     else if (c >= 0xF0 && c <= 0xF4 && end - p >= 4 && IsContinuation(p[1]) &&
@@ -284,7 +286,7 @@ bool TclText::SetWithoutNul(PyObject* str)
   {
     return false;
   }
-  if (PyUnicode_FindChar(str, 0, 0, PyUnicode_GET_LENGTH(str), 1) != -1)
+  if (this->HasNul)
   {
     PyErr_SetString(PyExc_ValueError, "embedded null character");
     return false;
@@ -1114,7 +1116,7 @@ PyObject* Tkapp_SplitList(PyObject* object, PyObject* args)
     {
       return nullptr;
     }
-    if (PyUnicode_Check(arg) && PyUnicode_FindChar(arg, 0, 0, PyUnicode_GET_LENGTH(arg), 1) != -1)
+    if (PyUnicode_Check(arg) && text.HasNul)
     {
       PyErr_SetString(PyExc_TypeError,
         "splitlist() argument must be encoded string without null bytes, not str");

@@ -100,6 +100,7 @@ class TclText
 public:
   const char* Data = nullptr;
   int Length = 0;
+  bool HasNul = false;
 
   /** False with a Python exception (a lone surrogate, a text too long for Tcl). */
   bool Set(PyObject* str);
