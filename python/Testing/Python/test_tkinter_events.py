@@ -239,6 +239,24 @@ class ForeignThreadTest(unittest.TestCase):
     in mainloop, and fail at once when it is not; an idle mainloop lets
     other threads run."""
 
+    @staticmethod
+    def mainloop_with_thread(tk, worker, done, safety_ms):
+        """Runs worker on a thread started from tk's mainloop, until done()
+        or for safety_ms at most."""
+        def check():
+            if done():
+                tk.quit()
+            else:
+                tk.createtimerhandler(5, check)
+
+        thread = threading.Thread(target=worker)
+        tk.createtimerhandler(0, thread.start)
+        tk.createtimerhandler(5, check)
+        safety = tk.createtimerhandler(safety_ms, tk.quit)
+        tk.mainloop()
+        safety.deletetimerhandler()
+        thread.join(5)
+
     def run_in_thread(self, tk, work):
         """Runs work() on a thread while this thread is in mainloop."""
         outcome = []
@@ -249,19 +267,7 @@ class ForeignThreadTest(unittest.TestCase):
             except Exception as error:  # reported on the main thread
                 outcome.append(error)
 
-        def check():
-            if outcome:
-                tk.quit()
-            else:
-                tk.createtimerhandler(5, check)
-
-        thread = threading.Thread(target=worker)
-        tk.createtimerhandler(0, thread.start)
-        tk.createtimerhandler(5, check)
-        safety = tk.createtimerhandler(10000, tk.quit)
-        tk.mainloop()
-        safety.deletetimerhandler()
-        thread.join(5)
+        self.mainloop_with_thread(tk, worker, lambda: outcome, 10000)
         self.assertTrue(outcome, 'the thread got no answer within 10 s')
         return outcome[0]
 
@@ -333,20 +339,9 @@ class ForeignThreadTest(unittest.TestCase):
             tk.call('set', 'workerDone', 1)  # runs on the main thread
             tk.globalsetvar('workerDone', 2)
 
-        def check():
-            if len(rounds) == 20 and tk.globalgetvar('workerDone') == 2:
-                tk.quit()
-            else:
-                tk.createtimerhandler(10, check)
-
         tk.globalsetvar('workerDone', 0)
-        thread = threading.Thread(target=worker)
-        tk.createtimerhandler(0, thread.start)
-        tk.createtimerhandler(10, check)
-        safety = tk.createtimerhandler(5000, tk.quit)
-        tk.mainloop()
-        safety.deletetimerhandler()
-        thread.join(5)
+        self.mainloop_with_thread(
+            tk, worker, lambda: len(rounds) == 20 and tk.globalgetvar('workerDone') == 2, 5000)
         self.assertEqual(len(rounds), 20)
         self.assertEqual(tk.globalgetvar('workerDone'), 2)
 
