@@ -276,7 +276,9 @@ void ReleaseProgramWindow(TkappObject* self)
     return;
   }
   self->OwnsWindow = 0;
-  if (--State.ProgramWindowOwners > 0 || Tk_GetNumMainWindows() == 0)
+  // The last reference may go on another thread: Tcl is not touched there.
+  if (--State.ProgramWindowOwners > 0 || Tcl_GetCurrentThread() != self->TclThreadId ||
+    Tk_GetNumMainWindows() == 0)
   {
     return;
   }
