@@ -391,6 +391,11 @@ PyObject* StrFromTcl(const char* data, Py_ssize_t length)
 
 PyObject* StrFromTclObj(Tcl_Obj* value)
 {
+  // A value that has its string form already needs no call into Tcl.
+  if (value->bytes)
+  {
+    return StrFromTcl(value->bytes, value->length);
+  }
   int length = 0;
   const char* data = Tcl_GetStringFromObj(value, &length);
   return StrFromTcl(data, length);
@@ -562,7 +567,12 @@ PyObject* FromTcl(Tcl_Interp* interp, Tcl_Obj* value)
   {
     return StrFromTclObj(value);
   }
-  if (type == t.Int || type == t.WideInt)
+  if (type == t.Int)
+  {
+    // Read directly, as often as lists of numbers need it.
+    return PyLong_FromLong(value->internalRep.longValue);
+  }
+  if (type == t.WideInt)
   {
     Tcl_WideInt number = 0;
     if (Tcl_GetWideIntFromObj(nullptr, value, &number) == TCL_OK)
@@ -570,7 +580,7 @@ PyObject* FromTcl(Tcl_Interp* interp, Tcl_Obj* value)
       return PyLong_FromLongLong(number);
     }
   }
-  else if (type == t.List)
+  if (type == t.List)
   {
     return ListFromTcl(interp, value);
   }
