@@ -5,8 +5,9 @@
 tkinter runs on the host's own Tcl interpreter, so the host's Tcl commands
 (scene, nodes, VTK objects) are one `tk.eval` away. The saved fiducials
 (probe-fiducials.csv, read with Python's csv module) go into a fiducial list
-node and are listed in a window; the moved phantom is read into a model node
-and its points are viewed as a NumPy array, without copying, through _ostrel.
+node and are listed in a panel that ostreltk puts into the host's module area;
+the moved phantom is read into a model node and its points are viewed as a
+NumPy array, without copying, through _ostrel.
 """
 import csv
 import os
@@ -15,12 +16,14 @@ import tkinter
 from tkinter import ttk
 
 import _ostrel
+import ostreltk
 
 args = [a for a in sys.argv[1:] if not a.startswith("--")]
 out = os.path.abspath(args[0] if args else "demo-output")
 keep = "--keep" in sys.argv
 
 root = tkinter.Tk()
+root.withdraw()  # the table goes into the host's own window
 tcl = root.tk.eval
 scene = tcl("set ::ostrel::scene")
 
@@ -50,9 +53,9 @@ xyz = _ostrel.vtkDataArrayToArray(root.tk.interpaddr(), points)
 centroid = xyz.mean(axis=0)
 print("ShapeShifted: %d points, centroid %.3f %.3f %.3f mm" % ((xyz.shape[0],) + tuple(centroid)))
 
-# A window listing the fiducials, read back from the node.
-window = tkinter.Toplevel(root)
-window.title("Collected fiducials")
+# A panel in the host's module area listing the fiducials, read back from the node.
+window = ttk.Labelframe(ostreltk.module_area(root), text="Collected fiducials", padding=4)
+window.pack(side="top", fill="both", expand=True)
 table = ttk.Treeview(window, columns=("x", "y", "z"), height=10)
 table.heading("#0", text="Label")
 for column in ("x", "y", "z"):

@@ -833,12 +833,37 @@ PyObject* vtkObjectAddObserverWithId(PyObject*, PyObject* args)
 }
 
 PyMethodDef OstrelMethods[] = {
-  { "vtkImageDataToArray", vtkImageDataToArray, METH_VARARGS, nullptr },
-  { "vtkDataArrayToArray", vtkDataArrayToArray, METH_VARARGS, nullptr },
-  { "ArrayTovtkImageData", ArrayTovtkImageData, METH_VARARGS, nullptr },
-  { "ArrayTovtkDataArray", ArrayTovtkDataArray, METH_VARARGS, nullptr },
-  { "vtkObjectAddObserver", vtkObjectAddObserver, METH_VARARGS, nullptr },
-  { "vtkObjectAddObserverWithId", vtkObjectAddObserverWithId, METH_VARARGS, nullptr },
+  { "vtkImageDataToArray", vtkImageDataToArray, METH_VARARGS,
+    "vtkImageDataToArray(interp, image) -> numpy.ndarray\n\n"
+    "A NumPy array that views the scalars of the vtkImageData whose Tcl name\n"
+    "is `image` (no copy). `interp` is the Tcl interpreter's address, as\n"
+    "tkinter's tk.interpaddr() gives it." },
+  { "vtkDataArrayToArray", vtkDataArrayToArray, METH_VARARGS,
+    "vtkDataArrayToArray(interp, array) -> numpy.ndarray\n\n"
+    "A two-dimensional NumPy array (tuples x components) that views the\n"
+    "vtkDataArray whose Tcl name is `array` (no copy). `interp` is the Tcl\n"
+    "interpreter's address (tk.interpaddr())." },
+  { "ArrayTovtkImageData", ArrayTovtkImageData, METH_VARARGS,
+    "ArrayTovtkImageData(interp, ndarray, dimensionality, image) -> None\n\n"
+    "Copies `ndarray` into the vtkImageData whose Tcl name is `image`;\n"
+    "`dimensionality` (2 or 3) says how the array's axes map to the image.\n"
+    "`interp` is the Tcl interpreter's address (tk.interpaddr())." },
+  { "ArrayTovtkDataArray", ArrayTovtkDataArray, METH_VARARGS,
+    "ArrayTovtkDataArray(interp, ndarray, array) -> None\n\n"
+    "Copies `ndarray` (one row per tuple) into the vtkDataArray whose Tcl\n"
+    "name is `array`. `interp` is the Tcl interpreter's address\n"
+    "(tk.interpaddr())." },
+  { "vtkObjectAddObserver", vtkObjectAddObserver, METH_VARARGS,
+    "vtkObjectAddObserver(interp, object, event, callback) -> int\n\n"
+    "Calls `callback()` (no arguments) whenever the vtkObject whose Tcl name is\n"
+    "`object` fires the event named `event` (\"ModifiedEvent\", ...). Answers\n"
+    "the observer's tag, for the object's RemoveObserver. `interp` is the\n"
+    "Tcl interpreter's address (tk.interpaddr())." },
+  { "vtkObjectAddObserverWithId", vtkObjectAddObserverWithId, METH_VARARGS,
+    "vtkObjectAddObserverWithId(interp, object, event_id, callback) -> int\n\n"
+    "As vtkObjectAddObserver, with the event given by its number (for\n"
+    "events of the system's own, such as the scene's). Answers the\n"
+    "observer's tag." },
   { nullptr, nullptr, 0, nullptr },
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace
@@ -118,7 +119,33 @@ bool InitializePython(const CommandLine& line)
   return true;
 }
 
-// Debian's dist-packages, where numpy, hypothesis and tkinter live, on sys.path.
+// The folder "python" beside this library, where the bridge's own modules
+// (ostreltk) are; empty when the library's path is unknown.
+std::string BridgeModuleFolder()
+{
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<void*>(&vtkOstrelPythonMain), &info) || !info.dli_fname)
+  {
+    return std::string();
+  }
+  char* resolved = realpath(info.dli_fname, nullptr);
+  std::string library = resolved ? resolved : info.dli_fname;
+  std::free(resolved);
+  std::string::size_type slash = library.rfind('/');
+  return slash == std::string::npos ? std::string() : library.substr(0, slash) + "/python";
+}
+
+bool AppendToPath(PyObject* path, const std::string& folder)
+{
+  PyObject* entry = PyUnicode_DecodeFSDefault(folder.c_str());
+  int present = entry ? PySequence_Contains(path, entry) : -1;
+  bool ok = present == 1 || (present == 0 && PyList_Append(path, entry) == 0);
+  Py_XDECREF(entry);
+  return ok;
+}
+
+// Debian's dist-packages, where numpy, hypothesis and tkinter live, and the
+// bridge's own modules on sys.path.
 bool AddDistPackages()
 {
   PyObject* path = PySys_GetObject("path"); // borrowed
@@ -127,11 +154,8 @@ bool AddDistPackages()
     PyErr_SetString(PyExc_RuntimeError, "sys.path is missing");
     return false;
   }
-  PyObject* dist = PyUnicode_FromString(DistPackages);
-  int present = dist ? PySequence_Contains(path, dist) : -1;
-  bool ok = present == 1 || (present == 0 && PyList_Append(path, dist) == 0);
-  Py_XDECREF(dist);
-  return ok;
+  std::string bridge = BridgeModuleFolder();
+  return AppendToPath(path, DistPackages) && (bridge.empty() || AppendToPath(path, bridge));
 }
 
 // The script's folder (or the working folder) first on sys.path, as Python

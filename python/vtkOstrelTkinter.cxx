@@ -26,6 +26,63 @@ constexpr int InlineArgs = 64;
 // Private interpreters made by create() and not yet deleted.
 std::vector<Tcl_Interp*> PrivateInterpreters;
 
+// What "." of the host held before the program took it: the host's own
+// child windows and the title, put back when the program destroys ".".
+Tcl_Obj* HostChildren = nullptr;
+Tcl_Obj* HostTitle = nullptr;
+
+void ReplaceHeld(Tcl_Obj*& held, Tcl_Obj* value)
+{
+  if (value)
+  {
+    Tcl_IncrRefCount(value);
+  }
+  if (held)
+  {
+    Tcl_DecrRefCount(held);
+  }
+  held = value;
+}
+
+// The result of a Tk query on the host's interpreter, or null.
+Tcl_Obj* Query(Tcl_Interp* interp, const char* script)
+{
+  return Tcl_EvalEx(interp, script, -1, TCL_EVAL_GLOBAL) == TCL_OK ? Tcl_GetObjResult(interp)
+                                                                  : nullptr;
+}
+
+// Tk() on the host's interpreter: "." becomes the program's visible window.
+void OpenProgramWindow(TkappObject* self)
+{
+  Tcl_Interp* interp = self->Interpreter;
+  if (State.ProgramWindowOwners == 0)
+  {
+    ReplaceHeld(HostChildren, Query(interp, "winfo children ."));
+    ReplaceHeld(HostTitle, Query(interp, "wm title ."));
+  }
+  Tcl_EvalEx(interp, "wm deiconify .", -1, TCL_EVAL_GLOBAL);
+  Tcl_ResetResult(interp);
+  self->OwnsWindow = 1;
+  ++State.ProgramWindowOwners;
+}
+
+// `destroy .` from Python on the host's interpreter.
+bool IsDestroyOfMainWindow(int count, Tcl_Obj* const* words)
+{
+  if (count != 2 || !State.HostInterpreter)
+  {
+    return false;
+  }
+  // The command name first: the path's string form may have to be made.
+  if (std::strcmp(Tcl_GetString(words[0]), "destroy") != 0)
+  {
+    return false;
+  }
+  int length = 0;
+  const char* path = Tcl_GetStringFromObj(words[1], &length);
+  return length == 1 && path[0] == '.';
+}
+
 TkappObject* AsTkapp(PyObject* object)
 {
   return reinterpret_cast<TkappObject*>(object);
@@ -49,7 +106,8 @@ PyObject* CallResult(TkappObject* self)
   return value;
 }
 
-// Parses one text argument ("U" with the method name) as Tcl text.
+// Parses one text argument ("U" with the method name) as Tcl text; scripts,
+// expressions and numbers end at a NUL in C, so one is refused.
 bool ParseText(PyObject* args, const char* format, TclText& text)
 {
   PyObject* str = nullptr;
@@ -57,7 +115,43 @@ bool ParseText(PyObject* args, const char* format, TclText& text)
   {
     return false;
   }
-  return text.Set(str);
+  return text.SetWithoutNul(str);
+}
+
+// O& converter of variable names: a str or bytes without NUL (Tcl ends a
+// name there), or a _tkinter.Tcl_Obj by its string form.
+int VarNameConverter(PyObject* object, void* out)
+{
+  TclText* text = static_cast<TclText*>(out);
+  if (PyUnicode_Check(object))
+  {
+    return text->SetWithoutNul(object) ? 1 : 0;
+  }
+  if (PyBytes_Check(object))
+  {
+    if (static_cast<Py_ssize_t>(std::strlen(PyBytes_AS_STRING(object))) !=
+      PyBytes_GET_SIZE(object))
+    {
+      PyErr_SetString(PyExc_ValueError, "embedded null byte");
+      return 0;
+    }
+    if (PyBytes_GET_SIZE(object) > INT_MAX)
+    {
+      PyErr_SetString(PyExc_OverflowError, "bytes object is too long");
+      return 0;
+    }
+    text->Data = PyBytes_AS_STRING(object);
+    text->Length = static_cast<int>(PyBytes_GET_SIZE(object));
+    return 1;
+  }
+  if (Py_IS_TYPE(object, State.TclObjType))
+  {
+    text->Set(reinterpret_cast<TclObjObject*>(object)->TclValue);
+    return 1;
+  }
+  PyErr_Format(
+    PyExc_TypeError, "must be str, bytes or Tcl_Obj, not %.50s", Py_TYPE(object)->tp_name);
+  return 0;
 }
 
 // --- evaluation ------------------------------------------------------------
@@ -65,9 +159,26 @@ bool ParseText(PyObject* args, const char* format, TclText& text)
 PyObject* Tkapp_Call(PyObject* object, PyObject* const* args, Py_ssize_t nargs)
 {
   TkappObject* self = AsTkapp(object);
-  if (!CheckThread(self))
+  if (Tcl_GetCurrentThread() != self->TclThreadId)
   {
-    return nullptr;
+    if (!self->TclThreaded)
+    {
+      CheckThread(self);
+      return nullptr;
+    }
+    PyObject* tuple = PyTuple_New(nargs);
+    if (!tuple)
+    {
+      return nullptr;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i)
+    {
+      Py_INCREF(args[i]);
+      PyTuple_SET_ITEM(tuple, i, args[i]);
+    }
+    PyObject* result = RunOnInterpreterThread(self, Tkapp_CallTuple, tuple);
+    Py_DECREF(tuple);
+    return result;
   }
   // One tuple argument is the whole command; one other argument is one word.
   PyObject* const* items = args;
@@ -113,7 +224,13 @@ PyObject* Tkapp_Call(PyObject* object, PyObject* const* args, Py_ssize_t nargs)
     words[used++] = word;
   }
   PyObject* result = nullptr;
-  if (!failed)
+  if (!failed && self->Interpreter == State.HostInterpreter && IsDestroyOfMainWindow(used, words))
+  {
+    // The host's "." outlives the program: only the program's window closes.
+    ReleaseProgramWindow(self);
+    result = PyUnicode_FromString("");
+  }
+  else if (!failed)
   {
     if (Tcl_EvalObjv(self->Interpreter, used, words, TCL_EVAL_DIRECT) == TCL_ERROR)
     {
@@ -134,6 +251,65 @@ PyObject* Tkapp_Call(PyObject* object, PyObject* const* args, Py_ssize_t nargs)
   }
   return result;
 }
+
+} // namespace
+
+PyObject* Tkapp_CallTuple(PyObject* self, PyObject* args)
+{
+  return Tkapp_Call(self, &PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args));
+}
+
+int ProgramMainWindows()
+{
+  if (State.HostInterpreter)
+  {
+    return State.ProgramWindowOwners > 0 && Tk_GetNumMainWindows() > 0 ? 1 : 0;
+  }
+  int windows = Tk_GetNumMainWindows() - State.ForeignMainWindows;
+  return windows > 0 ? windows : 0;
+}
+
+void ReleaseProgramWindow(TkappObject* self)
+{
+  if (!self->OwnsWindow)
+  {
+    return;
+  }
+  self->OwnsWindow = 0;
+  // The last reference may go on another thread: Tcl is not touched there.
+  if (--State.ProgramWindowOwners > 0 || Tcl_GetCurrentThread() != self->TclThreadId ||
+    Tk_GetNumMainWindows() == 0)
+  {
+    return;
+  }
+  Tcl_Interp* interp = self->Interpreter;
+  static const char reset[] = "{keep title} {\n"
+                              "  foreach w [winfo children .] {\n"
+                              "    if {$w ni $keep} {catch {destroy $w}}\n"
+                              "  }\n"
+                              "  foreach s [bind .] {bind . $s {}}\n"
+                              "  catch {. configure -menu {}}\n"
+                              "  wm protocol . WM_DELETE_WINDOW {}\n"
+                              "  wm geometry . {}\n"
+                              "  wm title . $title\n"
+                              "  wm withdraw .\n"
+                              "}";
+  Tcl_Obj* words[4] = { Tcl_NewStringObj("apply", -1), Tcl_NewStringObj(reset, -1),
+    HostChildren ? HostChildren : Tcl_NewObj(), HostTitle ? HostTitle : Tcl_NewObj() };
+  for (Tcl_Obj* word : words)
+  {
+    Tcl_IncrRefCount(word);
+  }
+  Tcl_EvalObjv(interp, 4, words, TCL_EVAL_GLOBAL);
+  for (Tcl_Obj* word : words)
+  {
+    Tcl_DecrRefCount(word);
+  }
+  Tcl_ResetResult(interp);
+}
+
+namespace
+{
 
 PyObject* Tkapp_GlobalCall(PyObject* object, PyObject* args)
 {
@@ -214,29 +390,43 @@ PyObject* Tkapp_AddErrorInfo(PyObject* object, PyObject* args)
 
 // --- variables ---------------------------------------------------------------
 
+using VariableOperation = PyObject* (*)(PyObject*, PyObject*, int);
+
+// Variables are read and written on the interpreter's thread; a call from
+// another thread goes there through `self` (the Python-visible method).
+PyObject* VariableCall(
+  PyObject* object, PyObject* args, PyCFunction self, VariableOperation operation, int flags)
+{
+  TkappObject* tkapp = AsTkapp(object);
+  if (Tcl_GetCurrentThread() != tkapp->TclThreadId)
+  {
+    return tkapp->TclThreaded ? RunOnInterpreterThread(tkapp, self, args)
+                              : (CheckThread(tkapp), nullptr);
+  }
+  return operation(object, args, flags);
+}
+
 PyObject* SetVar(PyObject* object, PyObject* args, int flags)
 {
   TkappObject* self = AsTkapp(object);
-  if (!CheckThread(self))
-  {
-    return nullptr;
-  }
   TclText name1;
   TclText name2;
   bool twoNames = false;
   PyObject* value = nullptr;
-  if (!PyArg_ParseTuple(args, "O&O:setvar", TextConverter, &name1, &value))
+  if (PyTuple_GET_SIZE(args) == 3)
   {
-    // The two-name form is tried only now; the first error is dropped.
-    PyErr_Clear();
     PyObject* str1 = nullptr;
     PyObject* str2 = nullptr;
-    if (!PyArg_ParseTuple(args, "UUO:setvar", &str1, &str2, &value) || !name1.Set(str1) ||
-      !name2.Set(str2))
+    if (!PyArg_ParseTuple(args, "UUO:setvar", &str1, &str2, &value) ||
+      !name1.SetWithoutNul(str1) || !name2.SetWithoutNul(str2))
     {
       return nullptr;
     }
     twoNames = true;
+  }
+  else if (!PyArg_ParseTuple(args, "O&O:setvar", VarNameConverter, &name1, &value))
+  {
+    return nullptr;
   }
   Tcl_Obj* newValue = ToTcl(value);
   if (!newValue)
@@ -256,34 +446,30 @@ PyObject* SetVar(PyObject* object, PyObject* args, int flags)
 
 PyObject* Tkapp_SetVar(PyObject* self, PyObject* args)
 {
-  return SetVar(self, args, 0);
+  return VariableCall(self, args, Tkapp_SetVar, SetVar, 0);
 }
 
 PyObject* Tkapp_GlobalSetVar(PyObject* self, PyObject* args)
 {
-  return SetVar(self, args, TCL_GLOBAL_ONLY);
+  return VariableCall(self, args, Tkapp_GlobalSetVar, SetVar, TCL_GLOBAL_ONLY);
 }
 
 PyObject* GetVar(PyObject* object, PyObject* args, int flags)
 {
   TkappObject* self = AsTkapp(object);
-  if (!CheckThread(self))
-  {
-    return nullptr;
-  }
   TclText name1;
   TclText name2;
   PyObject* str2 = nullptr;
   // One str name is the common case; it skips the argument parser.
   if (PyTuple_GET_SIZE(args) == 1 && PyUnicode_CheckExact(PyTuple_GET_ITEM(args, 0)))
   {
-    if (!name1.Set(PyTuple_GET_ITEM(args, 0)))
+    if (!name1.SetWithoutNul(PyTuple_GET_ITEM(args, 0)))
     {
       return nullptr;
     }
   }
-  else if (!PyArg_ParseTuple(args, "O&|U:getvar", TextConverter, &name1, &str2) ||
-    (str2 && !name2.Set(str2)))
+  else if (!PyArg_ParseTuple(args, "O&|U:getvar", VarNameConverter, &name1, &str2) ||
+    (str2 && !name2.SetWithoutNul(str2)))
   {
     return nullptr;
   }
@@ -305,27 +491,23 @@ PyObject* GetVar(PyObject* object, PyObject* args, int flags)
 
 PyObject* Tkapp_GetVar(PyObject* self, PyObject* args)
 {
-  return GetVar(self, args, 0);
+  return VariableCall(self, args, Tkapp_GetVar, GetVar, 0);
 }
 
 PyObject* Tkapp_GlobalGetVar(PyObject* self, PyObject* args)
 {
-  return GetVar(self, args, TCL_GLOBAL_ONLY);
+  return VariableCall(self, args, Tkapp_GlobalGetVar, GetVar, TCL_GLOBAL_ONLY);
 }
 
 PyObject* UnsetVar(PyObject* object, PyObject* args, int flags)
 {
   TkappObject* self = AsTkapp(object);
-  if (!CheckThread(self))
-  {
-    return nullptr;
-  }
   PyObject* str1 = nullptr;
   PyObject* str2 = nullptr;
   TclText name1;
   TclText name2;
-  if (!PyArg_ParseTuple(args, "U|U:unsetvar", &str1, &str2) || !name1.Set(str1) ||
-    (str2 && !name2.Set(str2)))
+  if (!PyArg_ParseTuple(args, "U|U:unsetvar", &str1, &str2) || !name1.SetWithoutNul(str1) ||
+    (str2 && !name2.SetWithoutNul(str2)))
   {
     return nullptr;
   }
@@ -339,30 +521,38 @@ PyObject* UnsetVar(PyObject* object, PyObject* args, int flags)
 
 PyObject* Tkapp_UnsetVar(PyObject* self, PyObject* args)
 {
-  return UnsetVar(self, args, 0);
+  return VariableCall(self, args, Tkapp_UnsetVar, UnsetVar, 0);
 }
 
 PyObject* Tkapp_GlobalUnsetVar(PyObject* self, PyObject* args)
 {
-  return UnsetVar(self, args, TCL_GLOBAL_ONLY);
+  return VariableCall(self, args, Tkapp_GlobalUnsetVar, UnsetVar, TCL_GLOBAL_ONLY);
 }
 
 // --- conversion queries ------------------------------------------------------
 
-// The single argument of getint/getdouble/getboolean as Tcl text: a str,
-// or a Tcl_Obj by its string form.
-bool QueryText(PyObject* args, const char* format, TclText& text)
+// The single argument of getint/getdouble/getboolean as a Tcl value (new
+// reference): a Tcl_Obj as it is, a str as its text.
+Tcl_Obj* QueryValue(PyObject* args, const char* format)
 {
   if (PyTuple_GET_SIZE(args) == 1)
   {
     PyObject* arg = PyTuple_GET_ITEM(args, 0);
     if (Py_IS_TYPE(arg, State.TclObjType))
     {
-      text.Set(reinterpret_cast<TclObjObject*>(arg)->TclValue);
-      return true;
+      Tcl_Obj* value = reinterpret_cast<TclObjObject*>(arg)->TclValue;
+      Tcl_IncrRefCount(value);
+      return value;
     }
   }
-  return ParseText(args, format, text);
+  TclText text;
+  if (!ParseText(args, format, text))
+  {
+    return nullptr;
+  }
+  Tcl_Obj* value = Tcl_NewStringObj(text.Data, text.Length);
+  Tcl_IncrRefCount(value);
+  return value;
 }
 
 PyObject* Tkapp_GetInt(PyObject* object, PyObject* args)
@@ -378,13 +568,11 @@ PyObject* Tkapp_GetInt(PyObject* object, PyObject* args)
     Py_INCREF(arg);
     return arg;
   }
-  TclText text;
-  if (!QueryText(args, "U:getint", text))
+  Tcl_Obj* value = QueryValue(args, "U:getint");
+  if (!value)
   {
     return nullptr;
   }
-  Tcl_Obj* value = Tcl_NewStringObj(text.Data, text.Length);
-  Tcl_IncrRefCount(value);
   PyObject* result = IntFromTcl(self->Interpreter, value);
   Tcl_DecrRefCount(value);
   return result;
@@ -411,17 +599,19 @@ PyObject* Tkapp_GetDouble(PyObject* object, PyObject* args)
       return PyNumber_Float(arg);
     }
   }
-  TclText text;
-  if (!QueryText(args, "U:getdouble", text))
+  Tcl_Obj* value = QueryValue(args, "U:getdouble");
+  if (!value)
   {
     return nullptr;
   }
-  double value = 0;
-  if (Tcl_GetDouble(self->Interpreter, text.Data, &value) == TCL_ERROR)
+  double number = 0;
+  int status = Tcl_GetDoubleFromObj(self->Interpreter, value, &number);
+  Tcl_DecrRefCount(value);
+  if (status == TCL_ERROR)
   {
     return SetTclError(self->Interpreter);
   }
-  return PyFloat_FromDouble(value);
+  return PyFloat_FromDouble(number);
 }
 
 PyObject* Tkapp_GetBoolean(PyObject* object, PyObject* args)
@@ -431,23 +621,44 @@ PyObject* Tkapp_GetBoolean(PyObject* object, PyObject* args)
   {
     return nullptr;
   }
+  Tcl_Obj* value = nullptr;
   if (PyTuple_GET_SIZE(args) == 1 && PyLong_Check(PyTuple_GET_ITEM(args, 0)))
   {
-    PyObject* arg = PyTuple_GET_ITEM(args, 0);
-    Py_INCREF(arg);
-    return arg;
+    // An int is true when non-zero, whatever its size: Tcl decides.
+    value = ToTcl(PyTuple_GET_ITEM(args, 0));
+    if (!value)
+    {
+      return nullptr;
+    }
+    Tcl_IncrRefCount(value);
   }
-  TclText text;
-  if (!QueryText(args, "U:getboolean", text))
+  else if (PyTuple_GET_SIZE(args) == 1 && Py_IS_TYPE(PyTuple_GET_ITEM(args, 0), State.TclObjType))
   {
-    return nullptr;
+    value = reinterpret_cast<TclObjObject*>(PyTuple_GET_ITEM(args, 0))->TclValue;
+    Tcl_IncrRefCount(value);
   }
-  int value = 0;
-  if (Tcl_GetBoolean(self->Interpreter, text.Data, &value) == TCL_ERROR)
+  int flag = 0;
+  int status = TCL_OK;
+  if (value)
+  {
+    status = Tcl_GetBooleanFromObj(self->Interpreter, value, &flag);
+    Tcl_DecrRefCount(value);
+  }
+  else
+  {
+    // A text takes Tcl_GetBoolean's narrower rule: "1.0" is no boolean.
+    TclText text;
+    if (!ParseText(args, "U:getboolean", text))
+    {
+      return nullptr;
+    }
+    status = Tcl_GetBoolean(self->Interpreter, text.Data, &flag);
+  }
+  if (status == TCL_ERROR)
   {
     return SetTclError(self->Interpreter);
   }
-  return PyBool_FromLong(value);
+  return PyBool_FromLong(flag);
 }
 
 PyObject* Tkapp_ExprString(PyObject* self, PyObject* args)
@@ -465,6 +676,10 @@ PyObject* Tkapp_ExprLong(PyObject* object, PyObject* args)
     return nullptr;
   }
   Tcl_Interp* interp = self->Interpreter;
+  if (expression.Length == 0)
+  {
+    return PyLong_FromLong(0); // Tcl_ExprLong's rule for an empty expression
+  }
   Tcl_Obj* source = Tcl_NewStringObj(expression.Data, expression.Length);
   Tcl_IncrRefCount(source);
   Tcl_Obj* value = nullptr;
@@ -616,6 +831,11 @@ void Tkapp_Dealloc(PyObject* object)
 {
   TkappObject* self = AsTkapp(object);
   PyTypeObject* type = Py_TYPE(object);
+  ForgetLostCommands(object);
+  if (!State.PythonFinalized)
+  {
+    ReleaseProgramWindow(self);
+  }
   if (self->Interpreter && self->Interpreter != State.HostInterpreter)
   {
     PrivateInterpreters.erase(
@@ -730,8 +950,9 @@ PyObject* Tkinter_Create(PyObject*, PyObject* args)
     Tcl_GetVar2(interp, "tcl_platform", "threaded", TCL_GLOBAL_ONLY) != nullptr ? 1 : 0;
   self->TclThreadId = Tcl_GetCurrentThread();
   self->DispatchingFlag = 0;
+  self->OwnsWindow = 0;
 
-  Tcl_DeleteCommand(interp, "exit");
+  DeleteCommandFor(reinterpret_cast<PyObject*>(self), interp, "exit");
   if (screenName)
   {
     Tcl_SetVar2(interp, "env", "DISPLAY", screenName, TCL_GLOBAL_ONLY);
@@ -776,6 +997,10 @@ PyObject* Tkinter_Create(PyObject*, PyObject* args)
       return nullptr;
     }
   }
+  else if (wantTk && Tk_GetNumMainWindows() > 0)
+  {
+    OpenProgramWindow(self);
+  }
   InstallInputHook();
   return reinterpret_cast<PyObject*>(self);
 }
@@ -816,7 +1041,10 @@ void init_mytkinter(Tcl_Interp* interp)
   State = ModuleState();
   State.BusyWaitInterval = 20;
   State.HostInterpreter = interp;
+  State.ForeignMainWindows = interp ? 0 : Tk_GetNumMainWindows();
   PrivateInterpreters.clear();
+  ReplaceHeld(HostChildren, nullptr);
+  ReplaceHeld(HostTitle, nullptr);
 
   PyObject* module = PyModule_Create(&Module_Definition);
   if (!module)

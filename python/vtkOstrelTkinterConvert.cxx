@@ -210,43 +210,87 @@ PyObject* NewTclObjWrapper(Tcl_Obj* value)
 bool TclText::Set(PyObject* str)
 {
   Py_ssize_t size = 0;
-  const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size); // lone surrogates fail here
-  if (!utf8 || TooLong(size))
-  {
-    return false;
-  }
-  if (PyUnicode_KIND(str) != PyUnicode_4BYTE_KIND && !std::memchr(utf8, 0, size))
+  const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
+  this->HasNul = false;
+  if (utf8 && !TooLong(size) && PyUnicode_KIND(str) != PyUnicode_4BYTE_KIND &&
+    !std::memchr(utf8, 0, static_cast<size_t>(size)))
   {
     this->Data = utf8;
     this->Length = static_cast<int>(size);
     return true;
   }
+  if (PyErr_Occurred())
+  {
+    // Lone surrogates: text that came from undecodable bytes goes back as
+    // those bytes, as Python's own file system encoding does.
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError))
+    {
+      return false;
+    }
+    PyErr_Clear();
+  }
+  PyObject* escaped = nullptr;
+  if (!utf8)
+  {
+    escaped = PyUnicode_AsEncodedString(str, "utf-8", "surrogateescape");
+    if (!escaped)
+    {
+      return false;
+    }
+    utf8 = PyBytes_AS_STRING(escaped);
+    size = PyBytes_GET_SIZE(escaped);
+  }
   // NUL and characters beyond the BMP take Tcl's own forms.
   this->Buffer.clear();
   this->Buffer.reserve(static_cast<size_t>(size) + 16);
-  int kind = PyUnicode_KIND(str);
-  const void* data = PyUnicode_DATA(str);
-  Py_ssize_t length = PyUnicode_GET_LENGTH(str);
-  for (Py_ssize_t i = 0; i < length; ++i)
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned char* end = p + size;
+  while (p < end)
   {
-    Py_UCS4 ch = PyUnicode_READ(kind, data, i);
-    if (ch >= 0x10000)
+    unsigned c = *p;
+    if (c == 0)
     {
+      AppendUtf(this->Buffer, 0);
+      this->HasNul = true;
+      ++p;
+    }
+    else if (c >= 0xF0 && c <= 0xF4 && end - p >= 4 && IsContinuation(p[1]) &&
+      IsContinuation(p[2]) && IsContinuation(p[3]))
+    {
+      Py_UCS4 ch =
+        ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
       ch -= 0x10000;
       AppendUtf(this->Buffer, 0xD800 + (ch >> 10));
       AppendUtf(this->Buffer, 0xDC00 + (ch & 0x3FF));
+      p += 4;
     }
     else
     {
-      AppendUtf(this->Buffer, ch);
+      this->Buffer += static_cast<char>(c);
+      ++p;
     }
   }
+  Py_XDECREF(escaped);
   if (TooLong(static_cast<Py_ssize_t>(this->Buffer.size())))
   {
     return false;
   }
   this->Data = this->Buffer.c_str();
   this->Length = static_cast<int>(this->Buffer.size());
+  return true;
+}
+
+bool TclText::SetWithoutNul(PyObject* str)
+{
+  if (!this->Set(str))
+  {
+    return false;
+  }
+  if (this->HasNul)
+  {
+    PyErr_SetString(PyExc_ValueError, "embedded null character");
+    return false;
+  }
   return true;
 }
 
@@ -281,8 +325,8 @@ PyObject* StrFromTcl(const char* data, Py_ssize_t length)
   }
   PyErr_Clear();
   // Tcl's forms: C0 80 for NUL, surrogate pairs for characters beyond the
-  // BMP; any other byte that is no valid sequence is taken as that
-  // character, as Tcl reads it.
+  // BMP; any other byte that is no valid sequence becomes a lone surrogate
+  // (Python's surrogateescape), so that it goes back to Tcl as that byte.
   std::vector<Py_UCS4> chars;
   chars.reserve(static_cast<size_t>(length));
   const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
@@ -338,7 +382,7 @@ PyObject* StrFromTcl(const char* data, Py_ssize_t length)
         continue;
       }
     }
-    chars.push_back(c);
+    chars.push_back(0xDC00 + c);
     p += 1;
   }
   return PyUnicode_FromKindAndData(
@@ -347,6 +391,11 @@ PyObject* StrFromTcl(const char* data, Py_ssize_t length)
 
 PyObject* StrFromTclObj(Tcl_Obj* value)
 {
+  // A value that has its string form already needs no call into Tcl.
+  if (value->bytes)
+  {
+    return StrFromTcl(value->bytes, value->length);
+  }
   int length = 0;
   const char* data = Tcl_GetStringFromObj(value, &length);
   return StrFromTcl(data, length);
@@ -518,7 +567,12 @@ PyObject* FromTcl(Tcl_Interp* interp, Tcl_Obj* value)
   {
     return StrFromTclObj(value);
   }
-  if (type == t.Int || type == t.WideInt)
+  if (type == t.Int)
+  {
+    // Read directly, as often as lists of numbers need it.
+    return PyLong_FromLong(value->internalRep.longValue);
+  }
+  if (type == t.WideInt)
   {
     Tcl_WideInt number = 0;
     if (Tcl_GetWideIntFromObj(nullptr, value, &number) == TCL_OK)
@@ -526,17 +580,14 @@ PyObject* FromTcl(Tcl_Interp* interp, Tcl_Obj* value)
       return PyLong_FromLongLong(number);
     }
   }
-  else if (type == t.List)
+  if (type == t.List)
   {
     return ListFromTcl(interp, value);
   }
   else if (type == t.Double)
   {
-    double number = 0;
-    if (Tcl_GetDoubleFromObj(nullptr, value, &number) == TCL_OK)
-    {
-      return PyFloat_FromDouble(number);
-    }
+    // Read directly: Tcl_GetDoubleFromObj refuses a NaN.
+    return PyFloat_FromDouble(value->internalRep.doubleValue);
   }
   else if (type == t.Boolean || type == t.BooleanString)
   {
@@ -562,17 +613,28 @@ PyObject* FromTcl(Tcl_Interp* interp, Tcl_Obj* value)
 PyObject* IntFromTcl(Tcl_Interp* interp, Tcl_Obj* value)
 {
   Tcl_WideInt number = 0;
-  if (value->typePtr != State.Types.Bignum &&
+  if ((value->typePtr == State.Types.Int || value->typePtr == State.Types.WideInt) &&
     Tcl_GetWideIntFromObj(nullptr, value, &number) == TCL_OK)
   {
     return PyLong_FromLongLong(number);
   }
+  // Parsed as a bignum first: Tcl_GetWideIntFromObj would wrap a text
+  // beyond 64 bits. Parsing leaves the narrowest integer type behind.
   mp_int big;
   if (Tcl_GetBignumFromObj(interp, value, &big) != TCL_OK)
   {
     return SetTclError(interp);
   }
-  PyObject* result = IntFromBignum(&big);
+  PyObject* result = nullptr;
+  if ((value->typePtr == State.Types.Int || value->typePtr == State.Types.WideInt) &&
+    Tcl_GetWideIntFromObj(nullptr, value, &number) == TCL_OK)
+  {
+    result = PyLong_FromLongLong(number);
+  }
+  else
+  {
+    result = IntFromBignum(&big);
+  }
   mp_clear(&big);
   return result;
 }
@@ -1049,13 +1111,29 @@ PyObject* Tkapp_SplitList(PyObject* object, PyObject* args)
   {
     return PyList_AsTuple(arg);
   }
-  TclText text;
-  std::string bytes;
-  if (!SplitInput(arg, "splitlist", text, bytes))
+  // A Tcl value keeps its elements' types; a text gives texts.
+  bool typed = Py_IS_TYPE(arg, State.TclObjType);
+  Tcl_Obj* value = nullptr;
+  if (typed)
   {
-    return nullptr;
+    value = reinterpret_cast<TclObjObject*>(arg)->TclValue;
   }
-  Tcl_Obj* value = Tcl_NewStringObj(text.Data, text.Length);
+  else
+  {
+    TclText text;
+    std::string bytes;
+    if (!SplitInput(arg, "splitlist", text, bytes))
+    {
+      return nullptr;
+    }
+    if (PyUnicode_Check(arg) && text.HasNul)
+    {
+      PyErr_SetString(PyExc_TypeError,
+        "splitlist() argument must be encoded string without null bytes, not str");
+      return nullptr;
+    }
+    value = Tcl_NewStringObj(text.Data, text.Length);
+  }
   Tcl_IncrRefCount(value);
   int count = 0;
   Tcl_Obj** elements = nullptr;
@@ -1069,7 +1147,8 @@ PyObject* Tkapp_SplitList(PyObject* object, PyObject* args)
     result = PyTuple_New(count);
     for (int i = 0; result && i < count; ++i)
     {
-      PyObject* item = StrFromTclObj(elements[i]);
+      PyObject* item =
+        typed ? FromTcl(self->Interpreter, elements[i]) : StrFromTclObj(elements[i]);
       if (!item)
       {
         Py_CLEAR(result);

@@ -7,8 +7,12 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vtkOstrelTkinter
 {
@@ -31,6 +35,7 @@ struct CommandRecord
   PyObject* Function;
   Tcl_Interp* Interp;
   Tcl_Command Token;
+  std::string Name;
   CommandRecord* Previous;
   CommandRecord* Next;
 };
@@ -45,24 +50,19 @@ struct TimerObject
   TimerObject* Next;
 };
 
-/** Creation or deletion of a command handed to the interpreter's thread. */
-struct CommandEvent
-{
-  Tcl_Event Header;
-  Tcl_Interp* Interp;
-  const char* Name;
-  int Create;
-  int* StatusOut;
-  CommandRecord* Record;
-  Tcl_Condition* Done;
-  int* Finished;
-};
-
 // Live commands and pending timers, so that nothing Python-made is left
 // behind in Tcl once Python is finalised.
 CommandRecord* Commands = nullptr;
 TimerObject* Timers = nullptr;
-Tcl_Mutex CommandMutex;
+
+// On the host's interpreter all interpreter objects share one command
+// table: a command one of them made may be replaced or deleted by another
+// (two Tk() roots both make "exit" and "tkerror"). The names an object has
+// lost that way are kept, so that its own deletecommand of them later does
+// not fail nor delete the other object's command.
+std::vector<std::pair<PyObject*, std::string>> LostCommands;
+// The object whose createcommand (or create) is replacing a command now.
+PyObject* ReplacingOwner = nullptr;
 
 template <typename T>
 void Link(T*& head, T* item)
@@ -167,6 +167,10 @@ void PythonCommandDeleted(ClientData data)
 {
   CommandRecord* record = static_cast<CommandRecord*>(data);
   Unlink(Commands, record);
+  if (ReplacingOwner && ReplacingOwner != record->Owner && !State.PythonFinalized)
+  {
+    LostCommands.emplace_back(record->Owner, record->Name);
+  }
   if (!State.PythonFinalized)
   {
     Py_XDECREF(record->Owner);
@@ -178,65 +182,43 @@ void PythonCommandDeleted(ClientData data)
 // Creates the command; 1 when Tcl gave no token.
 int CreateNow(Tcl_Interp* interp, const char* name, CommandRecord* record)
 {
+  if (interp == State.HostInterpreter)
+  {
+    ReplacingOwner = record->Owner;
+  }
   Tcl_Command token =
     Tcl_CreateObjCommand(interp, name, PythonCommand, record, PythonCommandDeleted);
+  ReplacingOwner = nullptr;
   if (!token)
   {
     return 1;
   }
   record->Interp = interp;
   record->Token = token;
+  record->Name = name;
   Link(Commands, record);
   return 0;
 }
 
-int CommandEventProc(Tcl_Event* event, int)
+// deletecommand of `owner` on the host's interpreter: a name it lost to
+// another object is only forgotten (1); anything else is Tcl's to delete (0).
+int DeleteSharedCommand(Tcl_Interp* interp, PyObject* owner, const char* name)
 {
-  CommandEvent* e = reinterpret_cast<CommandEvent*>(event);
-  int status = e->Create ? CreateNow(e->Interp, e->Name, e->Record)
-                         : Tcl_DeleteCommand(e->Interp, e->Name);
-  Tcl_MutexLock(&CommandMutex);
-  *e->StatusOut = status;
-  *e->Finished = 1;
-  Tcl_ConditionNotify(e->Done);
-  Tcl_MutexUnlock(&CommandMutex);
-  return 1;
-}
-
-// Hands a creation or deletion to the interpreter's thread and waits for it.
-int RunOnInterpreterThread(TkappObject* self, const char* name, int create, CommandRecord* record)
-{
-  CommandEvent* event = reinterpret_cast<CommandEvent*>(ckalloc(sizeof(CommandEvent)));
-  Tcl_Condition done = nullptr;
-  int status = 0;
-  int finished = 0;
-  event->Header.proc = CommandEventProc;
-  event->Header.nextPtr = nullptr;
-  event->Interp = self->Interpreter;
-  event->Name = name;
-  event->Create = create;
-  event->StatusOut = &status;
-  event->Record = record;
-  event->Done = &done;
-  event->Finished = &finished;
-  Tcl_ThreadId target = self->TclThreadId;
-  Py_BEGIN_ALLOW_THREADS
-  Tcl_MutexLock(&CommandMutex);
-  Tcl_ThreadQueueEvent(target, &event->Header, TCL_QUEUE_TAIL);
-  Tcl_ThreadAlert(target);
-  while (!finished)
+  Tcl_CmdInfo info;
+  bool exists = Tcl_GetCommandInfo(interp, name, &info) != 0;
+  if (exists && info.objProc == PythonCommand &&
+    static_cast<CommandRecord*>(info.objClientData)->Owner == owner)
   {
-    Tcl_ConditionWait(&done, &CommandMutex, nullptr);
+    return 0;
   }
-  Tcl_MutexUnlock(&CommandMutex);
-  Py_END_ALLOW_THREADS
-  Tcl_ConditionFinalize(&done);
-  return status;
-}
-
-bool OnForeignThread(TkappObject* self)
-{
-  return self->TclThreaded && Tcl_GetCurrentThread() != self->TclThreadId;
+  auto lost = std::find(LostCommands.begin(), LostCommands.end(),
+    std::pair<PyObject*, std::string>(owner, name));
+  if (lost == LostCommands.end())
+  {
+    return 0;
+  }
+  LostCommands.erase(lost);
+  return 1;
 }
 
 // --- timers ----------------------------------------------------------------------
@@ -333,30 +315,34 @@ PyObject* MainLoop(TkappObject* self, PyObject* args)
   }
   if (self)
   {
-    self->DispatchingFlag = 1;
+    SetDispatching(self, 1);
   }
   State.QuitRequested = 0;
-  while (Tk_GetNumMainWindows() > threshold && !State.QuitRequested && !State.PendingError)
+  bool interrupted = false;
+  while (ProgramMainWindows() > threshold && !State.QuitRequested && !State.PendingError)
   {
-    int handled = Tcl_DoOneEvent(0);
+    // Events are handled with the Python lock held; it is given up only
+    // while there is nothing to do.
+    int handled = Tcl_DoOneEvent(TCL_DONT_WAIT);
+    if (handled == 0)
+    {
+      IdleWait(State.BusyWaitInterval);
+    }
     if (PyErr_CheckSignals() != 0)
     {
-      if (self)
-      {
-        self->DispatchingFlag = 0;
-      }
-      return nullptr;
-    }
-    if (handled < 0)
-    {
+      interrupted = true;
       break;
     }
   }
   if (self)
   {
-    self->DispatchingFlag = 0;
+    SetDispatching(self, 0);
   }
   State.QuitRequested = 0;
+  if (interrupted)
+  {
+    return nullptr;
+  }
   if (State.PendingError)
   {
     RestorePendingError();
@@ -372,7 +358,12 @@ PyObject* DoOneEvent(PyObject* args)
   {
     return nullptr;
   }
-  return PyLong_FromLong(Tcl_DoOneEvent(flags));
+  int handled = WaitForOneEvent(flags);
+  if (handled < 0 && PyErr_Occurred())
+  {
+    return nullptr;
+  }
+  return PyLong_FromLong(handled);
 }
 
 PyObject* Quit(PyObject* args)
@@ -442,9 +433,9 @@ int EventHook()
       State.ConsoleInputReady = 1;
       break;
     }
-    if (Tcl_DoOneEvent(0) < 0)
+    if (Tcl_DoOneEvent(TCL_DONT_WAIT) == 0)
     {
-      break;
+      IdleWait(State.BusyWaitInterval);
     }
   }
   Tcl_DeleteFileHandler(0);
@@ -512,6 +503,22 @@ void DropPendingError()
   Py_XDECREF(traceback);
 }
 
+void DeleteCommandFor(PyObject* owner, Tcl_Interp* interp, const char* name)
+{
+  ReplacingOwner = interp == State.HostInterpreter ? owner : nullptr;
+  Tcl_DeleteCommand(interp, name);
+  ReplacingOwner = nullptr;
+}
+
+void ForgetLostCommands(PyObject* owner)
+{
+  LostCommands.erase(std::remove_if(LostCommands.begin(), LostCommands.end(),
+                       [owner](const std::pair<PyObject*, std::string>& lost) {
+                         return lost.first == owner;
+                       }),
+    LostCommands.end());
+}
+
 void InstallInputHook()
 {
   if (!PyOS_InputHook)
@@ -530,6 +537,7 @@ void RemoveInputHookIfUnused()
 
 bool RegisterFinalization()
 {
+  LostCommands.clear();
   Commands = nullptr;
   Timers = nullptr;
   PyObject* cleanup = PyCFunction_New(&BeforeFinalizeDefinition, nullptr);
@@ -545,10 +553,15 @@ bool RegisterFinalization()
 PyObject* Tkapp_CreateCommand(PyObject* object, PyObject* args)
 {
   TkappObject* self = reinterpret_cast<TkappObject*>(object);
+  if (OnForeignThread(self))
+  {
+    return RunOnInterpreterThread(self, Tkapp_CreateCommand, args);
+  }
   PyObject* nameStr = nullptr;
   PyObject* function = nullptr;
   TclText name;
-  if (!PyArg_ParseTuple(args, "UO:createcommand", &nameStr, &function) || !name.Set(nameStr))
+  if (!PyArg_ParseTuple(args, "UO:createcommand", &nameStr, &function) ||
+    !name.SetWithoutNul(nameStr))
   {
     return nullptr;
   }
@@ -566,9 +579,7 @@ PyObject* Tkapp_CreateCommand(PyObject* object, PyObject* args)
   Py_INCREF(function);
   record->Owner = object;
   record->Function = function;
-  int status = OnForeignThread(self) ? RunOnInterpreterThread(self, name.Data, 1, record)
-                                     : CreateNow(self->Interpreter, name.Data, record);
-  if (status)
+  if (CreateNow(self->Interpreter, name.Data, record))
   {
     Py_DECREF(record->Owner);
     Py_DECREF(record->Function);
@@ -581,15 +592,22 @@ PyObject* Tkapp_CreateCommand(PyObject* object, PyObject* args)
 PyObject* Tkapp_DeleteCommand(PyObject* object, PyObject* args)
 {
   TkappObject* self = reinterpret_cast<TkappObject*>(object);
+  if (OnForeignThread(self))
+  {
+    return RunOnInterpreterThread(self, Tkapp_DeleteCommand, args);
+  }
   PyObject* nameStr = nullptr;
   TclText name;
-  if (!PyArg_ParseTuple(args, "U:deletecommand", &nameStr) || !name.Set(nameStr))
+  if (!PyArg_ParseTuple(args, "U:deletecommand", &nameStr) || !name.SetWithoutNul(nameStr))
   {
     return nullptr;
   }
-  int status = OnForeignThread(self) ? RunOnInterpreterThread(self, name.Data, 0, nullptr)
-                                     : Tcl_DeleteCommand(self->Interpreter, name.Data);
-  if (status == -1)
+  if (self->Interpreter == State.HostInterpreter &&
+    DeleteSharedCommand(self->Interpreter, object, name.Data))
+  {
+    Py_RETURN_NONE;
+  }
+  if (Tcl_DeleteCommand(self->Interpreter, name.Data) == -1)
   {
     return SetTclErrorText("can't delete Tcl command");
   }

@@ -27,6 +27,8 @@ struct TkappObject
   int TclThreaded;
   Tcl_ThreadId TclThreadId;
   int DispatchingFlag;
+  // Set while this object holds the host's "." as the program's window.
+  int OwnsWindow;
 };
 
 /** The wrapper "_tkinter.Tcl_Obj" of a Tcl value of a type Python has no match for. */
@@ -74,6 +76,12 @@ struct ModuleState
   int QuitRequested;
   int ConsoleInputReady;
   int BusyWaitInterval;
+  // Tk main windows that are not the program's: the host's, when Python
+  // has private interpreters.
+  int ForeignMainWindows;
+  // On the host's interpreter, "." is the program's window while an
+  // interpreter object made by Tk() holds it (not destroyed nor dropped).
+  int ProgramWindowOwners;
   // Set once Python is finalised: Tcl may outlive it and must then touch
   // no Python object.
   bool PythonFinalized;
@@ -92,9 +100,12 @@ class TclText
 public:
   const char* Data = nullptr;
   int Length = 0;
+  bool HasNul = false;
 
   /** False with a Python exception (a lone surrogate, a text too long for Tcl). */
   bool Set(PyObject* str);
+  /** As Set, but a NUL in the text is a ValueError (names, scripts, numbers). */
+  bool SetWithoutNul(PyObject* str);
   /** Takes the string form of a Tcl value (no conversion needed). */
   void Set(Tcl_Obj* value);
 
@@ -124,6 +135,31 @@ PyObject* SetTclErrorText(const char* message);
 /** True on the interpreter's own thread, else RuntimeError. */
 bool CheckThread(TkappObject* self);
 
+/** True when a threaded Tcl's interpreter is called on another thread. */
+bool OnForeignThread(TkappObject* self);
+/**
+ * Runs method(self, args) on the interpreter's thread while it is in
+ * mainloop and answers its result; RuntimeError at once when it is not.
+ */
+PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject* args);
+/** Sets the flag that lets other threads' calls in, under the calls' lock. */
+void SetDispatching(TkappObject* self, int dispatching);
+/** Gives up the Python lock for up to `milliseconds`, or until another thread calls in. */
+void IdleWait(int milliseconds);
+/**
+ * Tcl_DoOneEvent that lets other Python threads run while nothing happens;
+ * -1 with a Python exception when a signal handler raised.
+ */
+int WaitForOneEvent(int flags);
+/** The Tk main windows of the Python program. */
+int ProgramMainWindows();
+/** Lets go of the host's "."; the last one withdraws it and removes what the program put there. */
+void ReleaseProgramWindow(TkappObject* self);
+/** Deletes a command to make room for `owner`'s own (create's "exit"). */
+void DeleteCommandFor(PyObject* owner, Tcl_Interp* interp, const char* name);
+/** Forgets the commands of an interpreter object that goes away. */
+void ForgetLostCommands(PyObject* owner);
+
 /** Creates Types from a live Tcl library. */
 void LookUpTclObjTypes();
 
@@ -140,6 +176,7 @@ PyObject* Tkinter_Flatten(PyObject* self, PyObject* args);
 char* Merge(PyObject* args);
 
 PyObject* Tkapp_CreateCommand(PyObject* self, PyObject* args);
+PyObject* Tkapp_CallTuple(PyObject* self, PyObject* args);
 PyObject* Tkapp_DeleteCommand(PyObject* self, PyObject* args);
 PyObject* Tkapp_CreateTimerHandler(PyObject* self, PyObject* args);
 PyObject* Tkapp_MainLoop(PyObject* self, PyObject* args);

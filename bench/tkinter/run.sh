@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # _tkinter inside the host against Python's stock _tkinter, per call:
-# call('set','x','1'), getvar('x') and call('llength', (1, 2, 3)).
+# call('set','x','1'), getvar('x'), call('llength', (1, 2, 3)), splitlist of a
+# 1,000-element list object, a Python command called from Tcl, and the rounds
+# another Python thread makes while mainloop idles.
 # BENCH_TKINTER_CALLS and BENCH_TKINTER_ROUNDS change the counts.
 # Usage: bench/tkinter/run.sh <build folder>
 set -euo pipefail

@@ -234,8 +234,31 @@ class EventLoopTest(unittest.TestCase):
             'getbusywaitinterval() -> int\n\n'))
 
 
-class ForeignThreadCommandTest(unittest.TestCase):
+class ForeignThreadTest(unittest.TestCase):
+    """Calls from other threads run on the interpreter's thread while it is
+    in mainloop, and fail at once when it is not; an idle mainloop lets
+    other threads run."""
+
+    @staticmethod
+    def mainloop_with_thread(tk, worker, done, safety_ms):
+        """Runs worker on a thread started from tk's mainloop, until done()
+        or for safety_ms at most."""
+        def check():
+            if done():
+                tk.quit()
+            else:
+                tk.createtimerhandler(5, check)
+
+        thread = threading.Thread(target=worker)
+        tk.createtimerhandler(0, thread.start)
+        tk.createtimerhandler(5, check)
+        safety = tk.createtimerhandler(safety_ms, tk.quit)
+        tk.mainloop()
+        safety.deletetimerhandler()
+        thread.join(5)
+
     def run_in_thread(self, tk, work):
+        """Runs work() on a thread while this thread is in mainloop."""
         outcome = []
 
         def worker():
@@ -244,11 +267,8 @@ class ForeignThreadCommandTest(unittest.TestCase):
             except Exception as error:  # reported on the main thread
                 outcome.append(error)
 
-        thread = threading.Thread(target=worker)
-        thread.start()
-        # The thread waits until this thread's event loop takes its request.
-        self.assertTrue(pump_until(tk, lambda: outcome, 10))
-        thread.join(5)
+        self.mainloop_with_thread(tk, worker, lambda: outcome, 10000)
+        self.assertTrue(outcome, 'the thread got no answer within 10 s')
         return outcome[0]
 
     def test_create_and_delete_through_the_interpreter_thread(self):
@@ -262,6 +282,68 @@ class ForeignThreadCommandTest(unittest.TestCase):
         error = self.run_in_thread(tk, lambda: tk.deletecommand('fromThread'))
         self.assertIsInstance(error, _tkinter.TclError)
         self.assertEqual(str(error), "can't delete Tcl command")
+
+    def test_calls_and_variables_run_on_the_interpreter_thread(self):
+        tk = host_app()
+        main = threading.get_ident()
+        tk.createcommand('whereAmI', lambda: threading.get_ident() == main)
+        cases = [
+            ('call', lambda: tk.call('whereAmI'), 1),
+            ('setvar', lambda: tk.setvar('fromThread', 5), None),
+            ('getvar', lambda: tk.getvar('fromThread'), 5),
+            ('globalsetvar', lambda: tk.globalsetvar('fromThread', 'x y'), None),
+            ('globalgetvar', lambda: tk.globalgetvar('fromThread'), 'x y'),
+            ('unsetvar', lambda: tk.unsetvar('fromThread'), None),
+        ]
+        for name, work, expected in cases:
+            with self.subTest(method=name):
+                self.assertEqual(self.run_in_thread(tk, work), expected)
+        # Errors come back to the calling thread as they are.
+        error = self.run_in_thread(tk, lambda: tk.call('error', 'from Tcl'))
+        self.assertIsInstance(error, _tkinter.TclError)
+        self.assertEqual(str(error), 'from Tcl')
+        tk.deletecommand('whereAmI')
+
+    def test_no_wait_for_a_thread_that_is_not_in_mainloop(self):
+        # root.after(0, f) from a thread while the main thread joins it.
+        import tkinter
+        root = tkinter.Tk()
+        outcome = []
+
+        def worker():
+            try:
+                root.after(0, lambda: None)
+                outcome.append(None)
+            except RuntimeError as error:
+                outcome.append(error)
+
+        thread = threading.Thread(target=worker)
+        thread.start()
+        thread.join(10)
+        alive = thread.is_alive()
+        root.destroy()
+        self.assertFalse(alive, 'the thread waits for the main thread')
+        self.assertIsInstance(outcome[0], RuntimeError)
+        self.assertIn('main loop', str(outcome[0]))
+
+    def test_idle_mainloop_lets_other_threads_run(self):
+        # The worker needs the Python lock between its sleeps; if the loop
+        # kept it while waiting for events, only the safety timer would end it.
+        tk = host_app()
+        rounds = []
+
+        def worker():
+            for _ in range(20):
+                time.sleep(0.01)
+                rounds.append(1)
+            tk.call('set', 'workerDone', 1)  # runs on the main thread
+            tk.globalsetvar('workerDone', 2)
+
+        tk.globalsetvar('workerDone', 0)
+        self.mainloop_with_thread(
+            tk, worker, lambda: len(rounds) == 20 and tk.globalgetvar('workerDone') == 2, 5000)
+        self.assertEqual(len(rounds), 20)
+        self.assertEqual(tk.globalgetvar('workerDone'), 2)
 
 
 class InputHookTest(unittest.TestCase):

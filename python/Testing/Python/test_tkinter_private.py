@@ -86,5 +86,17 @@ class TkInitFailureTest(unittest.TestCase):
                              'Calling Tk_Init again after a previous call failed might deadlock')
 
 
+class OutsideTheHostTest(unittest.TestCase):
+    def test_module_area_is_the_root_itself(self):
+        import ostreltk
+        root = tkinter.Tk()
+        try:
+            self.assertFalse(ostreltk.in_host(root))
+            self.assertIs(ostreltk.module_area(root), root)
+            self.assertIs(ostreltk.main_window(root), root)
+        finally:
+            root.destroy()
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -66,7 +66,8 @@ class RoundTripTest(unittest.TestCase):
             self.assertEqual(tk.call('giveBack'), back)
 
     @ROUND_TRIP
-    @given(st.lists(texts, max_size=6))
+    # splitlist refuses a text with NUL, as the stock module does.
+    @given(st.lists(texts.filter(lambda t: '\x00' not in t), max_size=6))
     def test_splitlist_of_merge_gives_the_parts(self, parts):
         merged = self.tk.merge(*parts)
         self.assertEqual(self.tk.splitlist(merged), tuple(parts))
