@@ -1,12 +1,45 @@
 // The one table-driven dispatcher behind every wrapped class.
 #include "vtkTclClassBinding.h"
+#include "vtkTclRuntime.h"
 
 #include <vtkObject.h>
 
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
+
+namespace
+{
+// Tcl's wide integers are signed: values above 2^63-1 go to Tcl as their
+// decimal text, which Tcl reads back as a big integer.
+Tcl_Obj* UnsignedObj(unsigned long long v)
+{
+  if (v <= static_cast<unsigned long long>(std::numeric_limits<Tcl_WideInt>::max()))
+  {
+    return Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v));
+  }
+  char text[32];
+  int n = std::snprintf(text, sizeof(text), "%llu", v);
+  return Tcl_NewStringObj(text, n);
+}
+}
+
+std::string vtkTclCheckSize(long long count, long long components, long long valueSize)
+{
+  long long values = 0, bytes = 0;
+  if (count >= 0 && components >= 0 && valueSize >= 0 &&
+    !__builtin_mul_overflow(count, components, &values) &&
+    !__builtin_mul_overflow(values, valueSize, &bytes) && bytes <= PTRDIFF_MAX)
+  {
+    return std::string();
+  }
+  return "count " + std::to_string(count) + " of " + std::to_string(components) + " x " +
+    std::to_string(valueSize) + "-byte values exceeds the size limit";
+}
 
 const char* vtkTclArg::KindName() const
 {
@@ -23,7 +56,10 @@ const char* vtkTclArg::KindName() const
     case vtkTclArgKind::String:
       return "string";
     case vtkTclArgKind::Object:
+    case vtkTclArgKind::Ranged:
       return this->ClassName;
+    case vtkTclArgKind::Unsigned:
+      return "unsigned long long";
   }
   return "";
 }
@@ -46,6 +82,13 @@ vtkTclResult vtkTclResult::Wide(long long v)
 {
   vtkTclResult r(Kind::Wide);
   r.IntValue = v;
+  return r;
+}
+
+vtkTclResult vtkTclResult::Unsigned(unsigned long long v)
+{
+  vtkTclResult r(Kind::Unsigned);
+  r.IntValue = static_cast<long long>(v);
   return r;
 }
 
@@ -114,6 +157,9 @@ void vtkTclResult::Apply(Tcl_Interp* interp) const
       break;
     case Kind::Wide:
       Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(this->IntValue)));
+      break;
+    case Kind::Unsigned:
+      Tcl_SetObjResult(interp, UnsignedObj(static_cast<unsigned long long>(this->IntValue)));
       break;
     case Kind::Double:
       Tcl_SetObjResult(interp, Tcl_NewDoubleObj(this->DoubleValue));
@@ -213,6 +259,36 @@ bool Matches(const vtkTclMethod& m, const char* name, int argc)
   return (m.NumberOfArgs == vtkTclAnyArgs || argc == 2 + m.NumberOfArgs) && m.Name == name;
 }
 
+// The 64-bit integer kinds: Tcl's wide conversion, then the kind's range.
+bool ConvertInteger(Tcl_Interp* interp, const vtkTclArg& arg, Tcl_Obj* word, long long& out)
+{
+  Tcl_WideInt x = 0;
+  if (Tcl_GetWideIntFromObj(interp, word, &x) != TCL_OK)
+  {
+    return false;
+  }
+  out = x;
+  bool fits = true;
+  if (arg.Kind == vtkTclArgKind::Ranged)
+  {
+    fits = x >= arg.Min && x <= arg.Max;
+  }
+  else if (arg.Kind == vtkTclArgKind::Unsigned)
+  {
+    // Tcl hands 2^63..2^64-1 over wrapped to negative wide values, and
+    // -2^64+1..-2^63 wrapped to positive ones: the sign of the value as a
+    // double tells them apart from true negatives.
+    double d = 0;
+    fits = Tcl_GetDoubleFromObj(nullptr, word, &d) == TCL_OK && d >= 0;
+  }
+  if (!fits)
+  {
+    Tcl_SetObjResult(interp,
+      Tcl_ObjPrintf("integer value \"%s\" out of range for %s", Tcl_GetString(word), arg.KindName()));
+  }
+  return fits;
+}
+
 // Converts every argument (all are attempted); false when any failed.
 bool Convert(const vtkTclMethod& m, vtkTclCall& call)
 {
@@ -238,16 +314,16 @@ bool Convert(const vtkTclMethod& m, vtkTclCall& call)
         break;
       }
       case vtkTclArgKind::Wide:
+      case vtkTclArgKind::Ranged:
+      case vtkTclArgKind::Unsigned:
       {
         Tcl_Obj* o = Tcl_NewStringObj(word, -1);
         Tcl_IncrRefCount(o);
-        Tcl_WideInt x = 0;
-        if (Tcl_GetWideIntFromObj(call.Interp, o, &x) != TCL_OK)
+        if (!ConvertInteger(call.Interp, m.Args[i], o, v.I))
         {
           ok = false;
         }
         Tcl_DecrRefCount(o);
-        v.I = x;
         break;
       }
       case vtkTclArgKind::Float:
@@ -552,5 +628,18 @@ int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const cha
     }
     return TCL_ERROR;
   }
-  return dispatcher(op, interp, argc, argv);
+  if (!interp)
+  {
+    return dispatcher(op, interp, argc, argv);
+  }
+  // The method may delete the object's last other reference (an observer
+  // running "name Delete", a scene dropping its node): the object lives
+  // until the call has returned. The instance record may be gone by then.
+  vtkTclRuntime* rt = static_cast<vtkTclInstance*>(arg)->Runtime;
+  op->Register(nullptr);
+  rt->Held.push_back(op);
+  const int code = dispatcher(op, interp, argc, argv);
+  rt->Held.pop_back();
+  op->UnRegister(nullptr);
+  return code;
 }

@@ -29,6 +29,7 @@
 #include "vtkTclUtil.h"
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -43,14 +44,18 @@ enum class vtkTclArgKind
   Double, ///< "double": Tcl_GetDouble
   Wide,   ///< "long long": Tcl_GetWideInt
   String, ///< "string": the word's text, unchanged
-  Object  ///< an object of the named class, through the typecast protocol
+  Object, ///< an object of the named class, through the typecast protocol
+  Ranged, ///< a 64-bit integer that must lie in [Min, Max] (a C type's range)
+  Unsigned ///< "unsigned long long": 0 to 2^64-1, negative values refused
 };
 
 /** One argument of a method: its kind and, for objects, the class name. */
 struct vtkTclArg
 {
   vtkTclArgKind Kind;
-  const char* ClassName; ///< for Object; else null
+  const char* ClassName; ///< for Object the class; for Ranged the C type's name; else null
+  long long Min = 0;     ///< for Ranged
+  long long Max = 0;     ///< for Ranged
 
   static vtkTclArg Int() { return { vtkTclArgKind::Int, nullptr }; }
   static vtkTclArg Float() { return { vtkTclArgKind::Float, nullptr }; }
@@ -58,6 +63,21 @@ struct vtkTclArg
   static vtkTclArg Wide() { return { vtkTclArgKind::Wide, nullptr }; }
   static vtkTclArg String() { return { vtkTclArgKind::String, nullptr }; }
   static vtkTclArg Object(const char* className) { return { vtkTclArgKind::Object, className }; }
+  /**
+   * An integer of C type T (at most 64 bits, signed or narrower than 64):
+   * a value outside T's range is a conversion failure, not a silent wrap.
+   */
+  template <class T>
+  static vtkTclArg Integer(const char* typeName)
+  {
+    static_assert(std::numeric_limits<T>::is_integer &&
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) <=
+          static_cast<unsigned long long>(std::numeric_limits<long long>::max()),
+      "use Unsigned() for unsigned 64-bit values");
+    return { vtkTclArgKind::Ranged, typeName, static_cast<long long>(std::numeric_limits<T>::min()),
+      static_cast<long long>(std::numeric_limits<T>::max()) };
+  }
+  static vtkTclArg Unsigned() { return { vtkTclArgKind::Unsigned, nullptr }; }
 
   /** The kind name that DescribeMethods reports ("int", "float", a class name ...). */
   const char* KindName() const;
@@ -72,6 +92,7 @@ public:
     None,        ///< the result is reset to empty
     Int,         ///< "%i"
     Wide,        ///< 64-bit decimal
+    Unsigned,    ///< unsigned 64-bit decimal
     Double,      ///< Tcl's double format
     String,      ///< a copy of the text; null gives the empty result
     Object,      ///< the object's Tcl name, created on first use; null gives ""
@@ -89,6 +110,7 @@ public:
   bool IsError() const { return this->K == Kind::Error; }
   static vtkTclResult Int(int v);
   static vtkTclResult Wide(long long v);
+  static vtkTclResult Unsigned(unsigned long long v);
   static vtkTclResult Double(double v);
   static vtkTclResult String(const char* s);
   static vtkTclResult Object(vtkObjectBase* o, const char* className);
@@ -134,6 +156,7 @@ public:
   }
   int Int(int i) const { return static_cast<int>(this->Values[i].I); }
   long long Wide(int i) const { return this->Values[i].I; }
+  unsigned long long Unsigned(int i) const { return static_cast<unsigned long long>(this->Values[i].I); }
   float Float(int i) const { return static_cast<float>(this->Values[i].D); }
   double Double(int i) const { return this->Values[i].D; }
   const char* String(int i) const { return this->Argv[2 + i]; }
@@ -195,6 +218,15 @@ template <class T>
 vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
   vtkTclCppCommandFunction superCommand, std::vector<vtkTclMethod> methods,
   const char* newAfter = nullptr);
+
+/**
+ * Checks a count before anything is allocated for it: @a count items of
+ * @a components values of @a valueSize bytes each. The number of values
+ * must fit a vtkIdType and the bytes the largest object size; a negative
+ * count never fits. Returns the empty string when it fits, else the message
+ * of the refusal (to hand to vtkTclResult::Error).
+ */
+std::string vtkTclCheckSize(long long count, long long components, long long valueSize);
 
 /** The dispatcher built from a binding. */
 class vtkTclClass

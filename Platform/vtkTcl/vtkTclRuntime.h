@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class vtkTclRuntime;
 
@@ -54,6 +55,8 @@ public:
 
   vtkTclInstance* Bind(vtkObjectBase* obj, const char* name, vtkTclCommandFunction proc, bool owns);
   void Forget(vtkTclInstance* inst);
+  /** The instance's command was renamed: it answers to @a name from now on. */
+  void Rename(vtkTclInstance* inst, const std::string& name);
   vtkTclInstance* FindByName(const char* name) const;
   vtkTclInstance* FindByObject(vtkObjectBase* obj) const;
 
@@ -76,6 +79,10 @@ public:
   std::map<std::string, vtkTclClassInfo> Classes;
   std::unordered_map<std::string, vtkTclInstance*> ByName;
   std::unordered_map<vtkObjectBase*, vtkTclInstance*> ByObject;
+  /** Objects kept alive by the calls in progress, innermost last. */
+  std::vector<vtkObjectBase*> Held;
+  /** How many of @a obj's references are the calls' own (not the script's). */
+  int HeldBy(vtkObjectBase* obj) const;
   int TempCounter = 0;
   int InDelete = 0;
 

@@ -35,6 +35,30 @@ void ObjectDeleted(vtkObject*, unsigned long, void* clientData, void*)
   }
 }
 
+// The name a renamed command answers to: global names without their "::",
+// as scripts write them; names in other namespaces fully qualified.
+std::string DisplayName(const char* fullName)
+{
+  if (!std::strncmp(fullName, "::", 2) && !std::strstr(fullName + 2, "::"))
+  {
+    return fullName + 2;
+  }
+  return fullName;
+}
+
+// "rename old new" of an instance command: the object keeps one name, the
+// new one, for arguments, results and everything that calls it by name.
+// ("rename old {}" deletes the command, which is the same as Delete.)
+void InstanceCommandRenamed(ClientData cd, Tcl_Interp*, const char*, const char* newName, int flags)
+{
+  if (!(flags & TCL_TRACE_RENAME) || !newName || !*newName)
+  {
+    return;
+  }
+  auto* inst = static_cast<vtkTclInstance*>(cd);
+  inst->Runtime->Rename(inst, DisplayName(newName));
+}
+
 // Delete callback of an instance command: releases the object when the name owns it.
 void InstanceCommandDeleted(ClientData cd)
 {
@@ -181,9 +205,27 @@ vtkTclInstance* vtkTclRuntime::Bind(
     cb->SetClientData(inst);
     inst->DeleteTag = o->AddObserver(vtkCommand::DeleteEvent, cb);
   }
+  // Traced by its full name: a relative one would resolve in the current namespace.
+  Tcl_Obj* fullName = Tcl_NewObj();
+  Tcl_IncrRefCount(fullName);
+  Tcl_GetCommandFullName(this->Interp, inst->Command, fullName);
+  Tcl_TraceCommand(
+    this->Interp, Tcl_GetString(fullName), TCL_TRACE_RENAME, InstanceCommandRenamed, inst);
+  Tcl_DecrRefCount(fullName);
   this->ByName[inst->Name] = inst;
   this->ByObject[obj] = inst;
   return inst;
+}
+
+void vtkTclRuntime::Rename(vtkTclInstance* inst, const std::string& name)
+{
+  auto n = this->ByName.find(inst->Name);
+  if (n != this->ByName.end() && n->second == inst)
+  {
+    this->ByName.erase(n);
+  }
+  inst->Name = name;
+  this->ByName[inst->Name] = inst;
 }
 
 void vtkTclRuntime::Forget(vtkTclInstance* inst)
@@ -326,6 +368,16 @@ const char* vtkTclRuntime::NameFor(vtkObjectBase* obj, const char* className, bo
   } while (Tcl_GetCommandInfo(this->Interp, name.c_str(), &info));
   vtkTclInstance* inst = this->Bind(obj, name.c_str(), this->ProcFor(obj, className), owns);
   return inst->Name.c_str();
+}
+
+int vtkTclRuntime::HeldBy(vtkObjectBase* obj) const
+{
+  int n = 0;
+  for (vtkObjectBase* held : this->Held)
+  {
+    n += held == obj ? 1 : 0;
+  }
+  return n;
 }
 
 void vtkTclRuntime::AddClient(vtkTclRuntimeClient* client)

@@ -197,3 +197,25 @@ TEST(vtkTclLifetime, LookupErrorsNameWordAndClass)
   EXPECT_EQ(vtkTclGetPointerFromObject("tr", "vtkMatrix4x4", t.I, err), nullptr);
   EXPECT_EQ(t.Result(), "object \"tr\" is a vtkTransform, not a vtkMatrix4x4");
 }
+
+TEST(vtkTclLifetime, TimerFollowsARenamedCommand)
+{
+  // A re-arming timer (a tracker stream's tick) calls the object by its name
+  // at each tick: after a rename it must use the new one.
+  Interp t;
+  ASSERT_EQ(t.Eval("set ::bg {}; proc bgerror {m} {lappend ::bg $m}; vtkTclTestObject s"), TCL_OK);
+  int err = 0;
+  auto* o = static_cast<vtkTclTestObject*>(vtkTclGetPointerFromObject("s", "vtkTclTestObject", t.I, err));
+  ASSERT_NE(o, nullptr);
+  const vtkMTimeType before = o->GetMTime();
+  ASSERT_NE(vtkKWTkUtilities::CreateTimerHandler(t.I, 0, o, "Modified"), nullptr);
+  ASSERT_EQ(t.Eval("rename s s2"), TCL_OK);
+  EXPECT_STREQ(vtkTclGetNameFromObject(t.I, o), "s2");
+  for (int i = 0; i < 200 && vtkKWTkUtilities::GetNumberOfPendingTimers(t.I); ++i)
+  {
+    Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+  }
+  EXPECT_GT(o->GetMTime(), before);
+  ASSERT_EQ(t.Eval("update; set ::bg"), TCL_OK);
+  EXPECT_EQ(t.Result(), "");
+}
