@@ -35,6 +35,7 @@
 #include <vector>
 
 class vtkObjectBase;
+class vtkTclRuntime;
 
 /** How a Tcl word is converted into a method argument. */
 enum class vtkTclArgKind
@@ -83,7 +84,11 @@ struct vtkTclArg
   const char* KindName() const;
 };
 
-/** What a method invoker hands back; the dispatcher turns it into the Tcl result. */
+/**
+ * What a method invoker hands back; the dispatcher turns it into the Tcl
+ * result. Texts and lists become Tcl objects at once (the invoker's text may
+ * be a temporary); numbers and objects are set on the interpreter by Apply.
+ */
 class vtkTclResult
 {
 public:
@@ -118,26 +123,54 @@ public:
   static vtkTclResult Doubles(const double* v, int n);
   static vtkTclResult Ints(const int* v, int n);
 
+  vtkTclResult(const vtkTclResult& other);
+  vtkTclResult(vtkTclResult&& other) noexcept;
+  vtkTclResult& operator=(vtkTclResult other) noexcept;
+  ~vtkTclResult();
+
   /** Sets the interpreter result (and, for OwnedObject, hands over the reference). */
   void Apply(Tcl_Interp* interp) const;
+  /** The same with the interpreter's runtime at hand (null: looked up). */
+  void Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const;
 
 private:
   explicit vtkTclResult(Kind k)
     : K(k)
   {
   }
+  static vtkTclResult Holding(Kind k, Tcl_Obj* value);
   Kind K;
-  long long IntValue = 0;
-  double DoubleValue = 0;
-  bool IsNull = false;
-  std::string Text;
-  vtkObjectBase* ObjectValue = nullptr;
+  union
+  {
+    long long IntValue = 0;
+    double DoubleValue;
+    vtkObjectBase* ObjectValue;
+  };
   const char* ClassName = nullptr;
-  std::vector<double> DoubleList;
-  std::vector<int> IntList;
+  Tcl_Obj* Value = nullptr; ///< texts and lists, one reference held
 };
 
 struct vtkTclClassBinding;
+
+/**
+ * The words of a call as an invoker reads them through vtkTclCall::Argv:
+ * argv[i] is the text of word i. A call that came in as Tcl objects makes
+ * the texts only when they are asked for.
+ */
+class vtkTclCallWords
+{
+public:
+  const char* operator[](int i) const;
+  /** The whole argument vector, for handing the words on to a dispatcher. */
+  operator const char* *() const;
+
+private:
+  friend class vtkTclClass;
+  const char** Argv = nullptr;
+  Tcl_Obj* const* Objv = nullptr;
+  int Argc = 0;
+  mutable std::vector<const char*> Texts;
+};
 
 /** The converted arguments of one call, handed to an invoker. */
 class vtkTclCall
@@ -147,7 +180,7 @@ public:
   Tcl_Interp* Interp;
   const vtkTclClassBinding* Class;
   int Argc;
-  const char** Argv;
+  vtkTclCallWords Argv;
 
   template <class T>
   T* This() const
@@ -159,6 +192,7 @@ public:
   unsigned long long Unsigned(int i) const { return static_cast<unsigned long long>(this->Values[i].I); }
   float Float(int i) const { return static_cast<float>(this->Values[i].D); }
   double Double(int i) const { return this->Values[i].D; }
+  /** The text of argument @a i, unchanged. */
   const char* String(int i) const { return this->Argv[2 + i]; }
   template <class T>
   T* Object(int i) const
@@ -228,28 +262,78 @@ vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
  */
 std::string vtkTclCheckSize(long long count, long long components, long long valueSize);
 
-/** The dispatcher built from a binding. */
+/**
+ * The dispatcher built from a binding. It answers calls given as argument
+ * vectors (the exported ...CppCommand procedures) and calls given as Tcl
+ * objects (instance commands): both go through the same table and the same
+ * rules, level by level down the chain of superclass dispatchers.
+ *
+ * The table is precomputed: method names are hashed once, each name keeps its
+ * entries per number of words in dispatch order, and the built-in
+ * sub-commands are entries or flags of their names like every other method.
+ * On the object path the lookup of a name along the whole chain is cached on
+ * the word, as Tcl caches a command name on its word.
+ */
 class vtkTclClass
 {
 public:
-  /** @a commandProc is the class's instance command procedure (for ListInstances). */
-  vtkTclClass(vtkTclClassBinding binding, vtkTclCommandFunction commandProc);
+  /**
+   * @a commandProc is the class's instance command procedure (for
+   * ListInstances), @a dispatcher the procedure that calls Dispatch.
+   */
+  vtkTclClass(vtkTclClassBinding binding, vtkTclCommandFunction commandProc,
+    vtkTclCppCommandFunction dispatcher = nullptr);
+  ~vtkTclClass();
+  vtkTclClass(const vtkTclClass&) = delete;
+  vtkTclClass& operator=(const vtkTclClass&) = delete;
 
-  /** The class dispatcher (steps of the binding scheme). */
+  /** The class dispatcher (steps of the binding scheme), on argument vectors. */
   int Dispatch(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+
+  /**
+   * The same dispatcher on Tcl objects: the instance commands' path.
+   * @a runtime is the interpreter's runtime.
+   */
+  int DispatchObjects(vtkObject* op, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[],
+    vtkTclRuntime* runtime) const;
 
   const vtkTclClassBinding& GetBinding() const { return this->Binding; }
 
+  /**
+   * The vtkTclClass behind a dispatcher or an instance command procedure,
+   * or null when it is not one of ours (a hand-written procedure).
+   */
+  static const vtkTclClass* Of(vtkTclCppCommandFunction dispatcher);
+  static const vtkTclClass* OfCommand(vtkTclCommandFunction commandProc);
+
+  struct Internals;
+
 private:
+  struct Words;
+  struct Slot;
+  struct Route;
+  enum : int
+  {
+    NotHandled = -1
+  };
+  void BuildTables();
+  void ResolveChain() const;
+  int DispatchLevel(vtkObject* op, Tcl_Interp* interp, const Words& w, const Slot& slot) const;
+  int Finish(vtkObject* op, Tcl_Interp* interp, const Words& w) const;
+  int DispatchRoute(vtkObject* op, Tcl_Interp* interp, const Words& w, const Route* route) const;
+  friend int vtkTclInstanceObjCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
+  const Route* RouteOf(Tcl_Obj* word) const;
+  const Route* FindRoute(const char* name) const;
   int Typecast(vtkObject* op, int argc, const char* argv[]) const;
   int ListMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
   int DescribeMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
-  int CallSuper(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
   const vtkTclMethod* FindEntry(const char* name) const;
 
   vtkTclClassBinding Binding;
   vtkTclCommandFunction CommandProc;
+  vtkTclCppCommandFunction Dispatcher;
   std::vector<vtkTclMethod> Entries; ///< built-ins and own methods, in dispatch order
+  Internals* Tables;                 ///< the precomputed lookup tables
 };
 
 namespace vtkTclDetail
@@ -283,10 +367,17 @@ vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
 
 /**
  * The instance command procedure shared by every class: the "Delete"
- * shortcut, then the class dispatcher.
+ * shortcut, then the class dispatcher, with the object kept alive for the
+ * call.
  */
 int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[],
   vtkTclCppCommandFunction dispatcher);
+
+/**
+ * The same for instance commands registered as object commands: the client
+ * data is the instance, which knows its class.
+ */
+int vtkTclInstanceObjCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
 /**
  * Defines the two exported procedures of a wrapped class: cls##CppCommand
@@ -297,7 +388,8 @@ int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const cha
   int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]);               \
   int cls##CppCommand(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[])             \
   {                                                                                                \
-    static const vtkTclClass binding(makeBinding(), cls##Command);                                 \
+    /* Never destroyed: words cache what they name in its tables. */                              \
+    static const vtkTclClass& binding = *new vtkTclClass(makeBinding(), cls##Command, cls##CppCommand); \
     return binding.Dispatch(op, interp, argc, argv);                                               \
   }                                                                                                \
   int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])                \
