@@ -207,17 +207,38 @@ void vtkTclResult::Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const
     case Kind::Raw:
       break;
     case Kind::Int:
-      Tcl_SetObjResult(interp, Tcl_NewIntObj(static_cast<int>(this->IntValue)));
-      break;
     case Kind::Wide:
-      Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(this->IntValue)));
+    {
+      // A result object nobody else holds takes the value in place.
+      const Tcl_WideInt v = this->K == Kind::Int ? static_cast<int>(this->IntValue)
+                                                 : static_cast<Tcl_WideInt>(this->IntValue);
+      Tcl_Obj* result = Tcl_GetObjResult(interp);
+      if (Tcl_IsShared(result))
+      {
+        Tcl_SetObjResult(interp, Tcl_NewWideIntObj(v));
+      }
+      else
+      {
+        Tcl_SetWideIntObj(result, v);
+      }
       break;
+    }
     case Kind::Unsigned:
       Tcl_SetObjResult(interp, UnsignedObj(static_cast<unsigned long long>(this->IntValue)));
       break;
     case Kind::Double:
-      Tcl_SetObjResult(interp, Tcl_NewDoubleObj(this->DoubleValue));
+    {
+      Tcl_Obj* result = Tcl_GetObjResult(interp);
+      if (Tcl_IsShared(result))
+      {
+        Tcl_SetObjResult(interp, Tcl_NewDoubleObj(this->DoubleValue));
+      }
+      else
+      {
+        Tcl_SetDoubleObj(result, this->DoubleValue);
+      }
       break;
+    }
     case Kind::String:
     case Kind::Error:
     case Kind::Doubles:
@@ -234,9 +255,12 @@ void vtkTclResult::Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const
       {
         // The name object is shared by every result that names the object.
         vtkTclRuntime* rt = runtime ? runtime : vtkTclRuntime::Get(interp);
-        Tcl_SetObjResult(interp,
-          rt->NameObjectOf(
-            rt->InstanceFor(this->ObjectValue, this->ClassName, this->K == Kind::OwnedObject)));
+        Tcl_Obj* name = rt->NameObjectOf(
+          rt->InstanceFor(this->ObjectValue, this->ClassName, this->K == Kind::OwnedObject));
+        if (Tcl_GetObjResult(interp) != name)
+        {
+          Tcl_SetObjResult(interp, name);
+        }
       }
       break;
   }
