@@ -88,15 +88,6 @@ vtkTclResult::vtkTclResult(const vtkTclResult& other)
   }
 }
 
-vtkTclResult::vtkTclResult(vtkTclResult&& other) noexcept
-  : K(other.K)
-  , IntValue(other.IntValue)
-  , ClassName(other.ClassName)
-  , Value(other.Value)
-{
-  other.Value = nullptr;
-}
-
 vtkTclResult& vtkTclResult::operator=(vtkTclResult other) noexcept
 {
   std::swap(this->K, other.K);
@@ -106,45 +97,9 @@ vtkTclResult& vtkTclResult::operator=(vtkTclResult other) noexcept
   return *this;
 }
 
-vtkTclResult::~vtkTclResult()
-{
-  if (this->Value)
-  {
-    Tcl_DecrRefCount(this->Value);
-  }
-}
-
-vtkTclResult vtkTclResult::Int(int v)
-{
-  vtkTclResult r(Kind::Int);
-  r.IntValue = v;
-  return r;
-}
-
 vtkTclResult vtkTclResult::Error(const std::string& message)
 {
   return Holding(Kind::Error, Tcl_NewStringObj(message.data(), static_cast<int>(message.size())));
-}
-
-vtkTclResult vtkTclResult::Wide(long long v)
-{
-  vtkTclResult r(Kind::Wide);
-  r.IntValue = v;
-  return r;
-}
-
-vtkTclResult vtkTclResult::Unsigned(unsigned long long v)
-{
-  vtkTclResult r(Kind::Unsigned);
-  r.IntValue = static_cast<long long>(v);
-  return r;
-}
-
-vtkTclResult vtkTclResult::Double(double v)
-{
-  vtkTclResult r(Kind::Double);
-  r.DoubleValue = v;
-  return r;
 }
 
 vtkTclResult vtkTclResult::String(const char* s)
@@ -154,22 +109,6 @@ vtkTclResult vtkTclResult::String(const char* s)
     return vtkTclResult(Kind::None);
   }
   return Holding(Kind::String, Tcl_NewStringObj(s, -1));
-}
-
-vtkTclResult vtkTclResult::Object(vtkObjectBase* o, const char* className)
-{
-  vtkTclResult r(Kind::Object);
-  r.ObjectValue = o;
-  r.ClassName = className;
-  return r;
-}
-
-vtkTclResult vtkTclResult::OwnedObject(vtkObjectBase* o, const char* className)
-{
-  vtkTclResult r(Kind::OwnedObject);
-  r.ObjectValue = o;
-  r.ClassName = className;
-  return r;
 }
 
 vtkTclResult vtkTclResult::Doubles(const double* v, int n)
@@ -718,12 +657,17 @@ const vtkTclClass::Route* vtkTclClass::FindRoute(const char* name) const
   return &t.Routes.emplace(name, std::move(route)).first->second;
 }
 
-const vtkTclClass::Route* vtkTclClass::RouteOf(Tcl_Obj* word) const
+inline const vtkTclClass::Route* vtkTclClass::RouteOf(Tcl_Obj* word) const
 {
   if (word->typePtr == &MethodNameType && word->internalRep.twoPtrValue.ptr1 == this)
   {
     return static_cast<const Route*>(word->internalRep.twoPtrValue.ptr2);
   }
+  return this->CacheRoute(word);
+}
+
+const vtkTclClass::Route* vtkTclClass::CacheRoute(Tcl_Obj* word) const
+{
   const Route* route = this->FindRoute(Tcl_GetString(word));
   // The word keeps its text; the lookup (or its failure) is cached beside it.
   if (word->typePtr && word->typePtr->freeIntRepProc)
@@ -1016,18 +960,7 @@ int vtkTclClass::Dispatch(vtkObject* op, Tcl_Interp* interp, int argc, const cha
   return this->Finish(op, interp, w);
 }
 
-int vtkTclClass::DispatchObjects(vtkObject* op, Tcl_Interp* interp, int objc,
-  Tcl_Obj* const objv[], vtkTclRuntime* runtime) const
-{
-  if (objc < 2)
-  {
-    Tcl_SetResult(interp, const_cast<char*>("Could not find requested method."), TCL_STATIC);
-    return TCL_ERROR;
-  }
-  return this->DispatchRoute(op, interp, { objc, nullptr, objv, runtime }, this->RouteOf(objv[1]));
-}
-
-int vtkTclClass::DispatchRoute(
+inline int vtkTclClass::DispatchRoute(
   vtkObject* op, Tcl_Interp* interp, const Words& w, const Route* route) const
 {
   // The levels that do not know the name would pass the call on unchanged:
@@ -1044,6 +977,17 @@ int vtkTclClass::DispatchRoute(
     }
   }
   return this->Tables->Chain.back()->Finish(op, interp, w);
+}
+
+int vtkTclClass::DispatchObjects(vtkObject* op, Tcl_Interp* interp, int objc,
+  Tcl_Obj* const objv[], vtkTclRuntime* runtime) const
+{
+  if (objc < 2)
+  {
+    Tcl_SetResult(interp, const_cast<char*>("Could not find requested method."), TCL_STATIC);
+    return TCL_ERROR;
+  }
+  return this->DispatchRoute(op, interp, { objc, nullptr, objv, runtime }, this->RouteOf(objv[1]));
 }
 
 int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[],

@@ -113,20 +113,47 @@ public:
   /** The call fails with a Tcl error carrying @a message. */
   static vtkTclResult Error(const std::string& message);
   bool IsError() const { return this->K == Kind::Error; }
-  static vtkTclResult Int(int v);
-  static vtkTclResult Wide(long long v);
-  static vtkTclResult Unsigned(unsigned long long v);
-  static vtkTclResult Double(double v);
+  static vtkTclResult Int(int v) { return Number(Kind::Int, v); }
+  static vtkTclResult Wide(long long v) { return Number(Kind::Wide, v); }
+  static vtkTclResult Unsigned(unsigned long long v)
+  {
+    return Number(Kind::Unsigned, static_cast<long long>(v));
+  }
+  static vtkTclResult Double(double v)
+  {
+    vtkTclResult r(Kind::Double);
+    r.DoubleValue = v;
+    return r;
+  }
   static vtkTclResult String(const char* s);
-  static vtkTclResult Object(vtkObjectBase* o, const char* className);
-  static vtkTclResult OwnedObject(vtkObjectBase* o, const char* className);
+  static vtkTclResult Object(vtkObjectBase* o, const char* className)
+  {
+    return Named(Kind::Object, o, className);
+  }
+  static vtkTclResult OwnedObject(vtkObjectBase* o, const char* className)
+  {
+    return Named(Kind::OwnedObject, o, className);
+  }
   static vtkTclResult Doubles(const double* v, int n);
   static vtkTclResult Ints(const int* v, int n);
 
   vtkTclResult(const vtkTclResult& other);
-  vtkTclResult(vtkTclResult&& other) noexcept;
+  vtkTclResult(vtkTclResult&& other) noexcept
+    : K(other.K)
+    , IntValue(other.IntValue)
+    , ClassName(other.ClassName)
+    , Value(other.Value)
+  {
+    other.Value = nullptr;
+  }
   vtkTclResult& operator=(vtkTclResult other) noexcept;
-  ~vtkTclResult();
+  ~vtkTclResult()
+  {
+    if (this->Value)
+    {
+      Tcl_DecrRefCount(this->Value);
+    }
+  }
 
   /** Sets the interpreter result (and, for OwnedObject, hands over the reference). */
   void Apply(Tcl_Interp* interp) const;
@@ -139,6 +166,19 @@ private:
   {
   }
   static vtkTclResult Holding(Kind k, Tcl_Obj* value);
+  static vtkTclResult Number(Kind k, long long v)
+  {
+    vtkTclResult r(k);
+    r.IntValue = v;
+    return r;
+  }
+  static vtkTclResult Named(Kind k, vtkObjectBase* o, const char* className)
+  {
+    vtkTclResult r(k);
+    r.ObjectValue = o;
+    r.ClassName = className;
+    return r;
+  }
   Kind K;
   union
   {
@@ -323,6 +363,7 @@ private:
   int DispatchRoute(vtkObject* op, Tcl_Interp* interp, const Words& w, const Route* route) const;
   friend int vtkTclInstanceObjCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
   const Route* RouteOf(Tcl_Obj* word) const;
+  const Route* CacheRoute(Tcl_Obj* word) const;
   const Route* FindRoute(const char* name) const;
   int Typecast(vtkObject* op, int argc, const char* argv[]) const;
   int ListMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
