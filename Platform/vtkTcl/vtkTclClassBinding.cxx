@@ -256,7 +256,37 @@ std::vector<vtkTclMethod> BuiltIns(const char* cls)
   return b;
 }
 
-extern const Tcl_ObjType* TclIntType;
+// Tcl's integer and double types, whose cached values the conversions read
+// directly (Tcl's own accessors do the rest: other types, range errors, NaN).
+// Looked up when the first dispatcher is built, once Tcl is initialised.
+const Tcl_ObjType* TclIntType = nullptr;
+const Tcl_ObjType* TclDoubleType = nullptr;
+
+int IntFromObj(Tcl_Interp* interp, Tcl_Obj* o, int* x)
+{
+  if (o->typePtr == TclIntType && o->internalRep.longValue >= INT_MIN &&
+    o->internalRep.longValue <= INT_MAX)
+  {
+    *x = static_cast<int>(o->internalRep.longValue);
+    return TCL_OK;
+  }
+  return Tcl_GetIntFromObj(interp, o, x);
+}
+
+int DoubleFromObj(Tcl_Interp* interp, Tcl_Obj* o, double* x)
+{
+  if (o->typePtr == TclDoubleType && !std::isnan(o->internalRep.doubleValue))
+  {
+    *x = o->internalRep.doubleValue;
+    return TCL_OK;
+  }
+  if (o->typePtr == TclIntType)
+  {
+    *x = static_cast<double>(o->internalRep.longValue);
+    return TCL_OK;
+  }
+  return Tcl_GetDoubleFromObj(interp, o, x);
+}
 
 // The 64-bit integer kinds: Tcl's wide conversion, then the kind's range.
 bool ConvertInteger(Tcl_Interp* interp, const vtkTclArg& arg, Tcl_Obj* word, long long& out)
@@ -302,9 +332,6 @@ void AppendText(Tcl_Interp* interp, const std::string& text)
   Tcl_AppendToObj(result, text.data(), static_cast<int>(text.size()));
   Tcl_SetObjResult(interp, result);
 }
-
-int IntFromObj(Tcl_Interp* interp, Tcl_Obj* o, int* x);
-int DoubleFromObj(Tcl_Interp* interp, Tcl_Obj* o, double* x);
 
 // Converts every argument (all are attempted); false when any failed. Words
 // that come as Tcl objects convert from their cached values.
@@ -418,37 +445,6 @@ int CallHolding(vtkTclRuntime* rt, vtkObject* op, Call call)
   return code;
 }
 
-// Tcl's integer and double types, whose cached values the conversions read
-// directly (Tcl's own accessors do the rest: other types, range errors, NaN).
-// Looked up when the first dispatcher is built, once Tcl is initialised.
-const Tcl_ObjType* TclIntType = nullptr;
-const Tcl_ObjType* TclDoubleType = nullptr;
-
-int IntFromObj(Tcl_Interp* interp, Tcl_Obj* o, int* x)
-{
-  if (o->typePtr == TclIntType && o->internalRep.longValue >= INT_MIN &&
-    o->internalRep.longValue <= INT_MAX)
-  {
-    *x = static_cast<int>(o->internalRep.longValue);
-    return TCL_OK;
-  }
-  return Tcl_GetIntFromObj(interp, o, x);
-}
-
-int DoubleFromObj(Tcl_Interp* interp, Tcl_Obj* o, double* x)
-{
-  if (o->typePtr == TclDoubleType && !std::isnan(o->internalRep.doubleValue))
-  {
-    *x = o->internalRep.doubleValue;
-    return TCL_OK;
-  }
-  if (o->typePtr == TclIntType)
-  {
-    *x = static_cast<double>(o->internalRep.longValue);
-    return TCL_OK;
-  }
-  return Tcl_GetDoubleFromObj(interp, o, x);
-}
 }
 
 const char* vtkTclCallWords::operator[](int i) const
