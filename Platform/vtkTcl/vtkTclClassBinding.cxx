@@ -214,7 +214,12 @@ vtkTclMethod::vtkTclMethod(std::string name, std::initializer_list<vtkTclArg> ar
   , Signature(std::move(signature))
   , Invoke(invoke)
   , Comment(std::move(comment))
+  , TakesObjects(false)
 {
+  for (const vtkTclArg& a : this->Args)
+  {
+    this->TakesObjects = this->TakesObjects || a.Kind == vtkTclArgKind::Object;
+  }
 }
 
 vtkTclMethod vtkTclMethod::Any(std::string name, std::string signature, vtkTclInvoker invoke)
@@ -255,6 +260,53 @@ std::vector<vtkTclMethod> BuiltIns(const char* cls)
     });
   return b;
 }
+
+// The objects passed to a call stay alive until it has returned, like the
+// object called: an observer the method fires may delete one of them.
+class ArgumentHolds
+{
+public:
+  ArgumentHolds(const vtkTclMethod& m, const vtkTclCall& call, vtkTclRuntime* rt)
+  {
+    if (!m.TakesObjects)
+    {
+      return;
+    }
+    this->Runtime = rt ? rt : vtkTclRuntime::Find(call.Interp);
+    for (int i = 0; i < m.NumberOfArgs; ++i)
+    {
+      if (m.Args[i].Kind == vtkTclArgKind::Object && call.Values[i].P)
+      {
+        auto* o = static_cast<vtkObject*>(call.Values[i].P);
+        o->Register(nullptr);
+        this->Held[this->Count++] = o;
+        if (this->Runtime)
+        {
+          this->Runtime->Held.push_back(o);
+        }
+      }
+    }
+  }
+  ~ArgumentHolds()
+  {
+    while (this->Count > 0)
+    {
+      vtkObject* o = this->Held[--this->Count];
+      if (this->Runtime)
+      {
+        this->Runtime->Held.pop_back();
+      }
+      o->UnRegister(nullptr);
+    }
+  }
+  ArgumentHolds(const ArgumentHolds&) = delete;
+  ArgumentHolds& operator=(const ArgumentHolds&) = delete;
+
+private:
+  vtkTclRuntime* Runtime = nullptr;
+  vtkObject* Held[vtkTclCall::MaxArgs];
+  int Count = 0;
+};
 
 // Tcl's integer and double types, whose cached values the conversions read
 // directly (Tcl's own accessors do the rest: other types, range errors, NaN).
@@ -864,6 +916,7 @@ int vtkTclClass::DispatchLevel(
         {
           continue;
         }
+        const ArgumentHolds holds(*m, call, w.Runtime);
         const vtkTclResult result = m->Invoke(call);
         result.Apply(interp, w.Runtime);
         return result.IsError() ? TCL_ERROR : TCL_OK;

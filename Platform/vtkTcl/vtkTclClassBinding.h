@@ -264,6 +264,7 @@ struct vtkTclMethod
   std::string Signature; ///< the declaration DescribeMethods reports
   vtkTclInvoker Invoke;
   std::string Comment; ///< the header comment DescribeMethods reports
+  bool TakesObjects;   ///< some argument is an object (kept alive for the call)
 
   vtkTclMethod(std::string name, std::initializer_list<vtkTclArg> args, std::string signature,
     vtkTclInvoker invoke, std::string comment = std::string());

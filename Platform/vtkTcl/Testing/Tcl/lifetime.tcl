@@ -37,6 +37,12 @@ set cases {
      set r [list [info commands p] [[h GetMatrix] GetElement 0 0] [[h GetMatrix] GetReferenceCount]]
      h Delete; set r}
     {{} 4.0 1}
+  observer-deletes-argument
+    {vtkDataSetAttributes p; vtkDoubleArray q; q SetNumberOfTuples 2; watch q
+     p AddObserver ModifiedEvent {q Delete}; p SetScalars q
+     set r [list [info commands q] $::gone(q) [[p GetScalars] GetNumberOfTuples]]
+     p Delete; lappend r $::gone(q)}
+    {{} 0 2 1}
   rename-argument-takes-new-name
     {vtkPoints p5; vtkPolyData pd; rename p5 q5
      set r [list [catch {pd SetPoints p5} m] [string match {no object named "p5"*} $m] [pd SetPoints q5] [pd GetPoints]]
