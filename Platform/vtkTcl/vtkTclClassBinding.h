@@ -40,10 +40,10 @@ class vtkTclRuntime;
 /** How a Tcl word is converted into a method argument. */
 enum class vtkTclArgKind
 {
-  Int,    ///< "int": Tcl_GetInt
-  Float,  ///< "float": Tcl_GetDouble, narrowed to single precision
-  Double, ///< "double": Tcl_GetDouble
-  Wide,   ///< "long long": Tcl_GetWideInt
+  Int,    ///< "int": Tcl_GetInt (Tcl_GetIntFromObj for words given as objects)
+  Float,  ///< "float": Tcl_GetDouble (or ...FromObj), narrowed to single precision
+  Double, ///< "double": Tcl_GetDouble (or ...FromObj)
+  Wide,   ///< "long long": Tcl_GetWideIntFromObj
   String, ///< "string": the word's text, unchanged
   Object, ///< an object of the named class, through the typecast protocol
   Ranged, ///< a 64-bit integer that must lie in [Min, Max] (a C type's range)
