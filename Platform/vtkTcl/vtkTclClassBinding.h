@@ -29,28 +29,34 @@
 #include "vtkTclUtil.h"
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 class vtkObjectBase;
+class vtkTclRuntime;
 
 /** How a Tcl word is converted into a method argument. */
 enum class vtkTclArgKind
 {
-  Int,    ///< "int": Tcl_GetInt
-  Float,  ///< "float": Tcl_GetDouble, narrowed to single precision
-  Double, ///< "double": Tcl_GetDouble
-  Wide,   ///< "long long": Tcl_GetWideInt
+  Int,    ///< "int": Tcl_GetInt (Tcl_GetIntFromObj for words given as objects)
+  Float,  ///< "float": Tcl_GetDouble (or ...FromObj), narrowed to single precision
+  Double, ///< "double": Tcl_GetDouble (or ...FromObj)
+  Wide,   ///< "long long": Tcl_GetWideIntFromObj
   String, ///< "string": the word's text, unchanged
-  Object  ///< an object of the named class, through the typecast protocol
+  Object, ///< an object of the named class, through the typecast protocol
+  Ranged, ///< a 64-bit integer that must lie in [Min, Max] (a C type's range)
+  Unsigned ///< "unsigned long long": 0 to 2^64-1, negative values refused
 };
 
 /** One argument of a method: its kind and, for objects, the class name. */
 struct vtkTclArg
 {
   vtkTclArgKind Kind;
-  const char* ClassName; ///< for Object; else null
+  const char* ClassName; ///< for Object the class; for Ranged the C type's name; else null
+  long long Min = 0;     ///< for Ranged
+  long long Max = 0;     ///< for Ranged
 
   static vtkTclArg Int() { return { vtkTclArgKind::Int, nullptr }; }
   static vtkTclArg Float() { return { vtkTclArgKind::Float, nullptr }; }
@@ -58,12 +64,31 @@ struct vtkTclArg
   static vtkTclArg Wide() { return { vtkTclArgKind::Wide, nullptr }; }
   static vtkTclArg String() { return { vtkTclArgKind::String, nullptr }; }
   static vtkTclArg Object(const char* className) { return { vtkTclArgKind::Object, className }; }
+  /**
+   * An integer of C type T (at most 64 bits, signed or narrower than 64):
+   * a value outside T's range is a conversion failure, not a silent wrap.
+   */
+  template <class T>
+  static vtkTclArg Integer(const char* typeName)
+  {
+    static_assert(std::numeric_limits<T>::is_integer &&
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) <=
+          static_cast<unsigned long long>(std::numeric_limits<long long>::max()),
+      "use Unsigned() for unsigned 64-bit values");
+    return { vtkTclArgKind::Ranged, typeName, static_cast<long long>(std::numeric_limits<T>::min()),
+      static_cast<long long>(std::numeric_limits<T>::max()) };
+  }
+  static vtkTclArg Unsigned() { return { vtkTclArgKind::Unsigned, nullptr }; }
 
   /** The kind name that DescribeMethods reports ("int", "float", a class name ...). */
   const char* KindName() const;
 };
 
-/** What a method invoker hands back; the dispatcher turns it into the Tcl result. */
+/**
+ * What a method invoker hands back; the dispatcher turns it into the Tcl
+ * result. Texts and lists become Tcl objects at once (the invoker's text may
+ * be a temporary); numbers and objects are set on the interpreter by Apply.
+ */
 class vtkTclResult
 {
 public:
@@ -72,6 +97,7 @@ public:
     None,        ///< the result is reset to empty
     Int,         ///< "%i"
     Wide,        ///< 64-bit decimal
+    Unsigned,    ///< unsigned 64-bit decimal
     Double,      ///< Tcl's double format
     String,      ///< a copy of the text; null gives the empty result
     Object,      ///< the object's Tcl name, created on first use; null gives ""
@@ -87,35 +113,104 @@ public:
   /** The call fails with a Tcl error carrying @a message. */
   static vtkTclResult Error(const std::string& message);
   bool IsError() const { return this->K == Kind::Error; }
-  static vtkTclResult Int(int v);
-  static vtkTclResult Wide(long long v);
-  static vtkTclResult Double(double v);
+  static vtkTclResult Int(int v) { return Number(Kind::Int, v); }
+  static vtkTclResult Wide(long long v) { return Number(Kind::Wide, v); }
+  static vtkTclResult Unsigned(unsigned long long v)
+  {
+    return Number(Kind::Unsigned, static_cast<long long>(v));
+  }
+  static vtkTclResult Double(double v)
+  {
+    vtkTclResult r(Kind::Double);
+    r.DoubleValue = v;
+    return r;
+  }
   static vtkTclResult String(const char* s);
-  static vtkTclResult Object(vtkObjectBase* o, const char* className);
-  static vtkTclResult OwnedObject(vtkObjectBase* o, const char* className);
+  static vtkTclResult Object(vtkObjectBase* o, const char* className)
+  {
+    return Named(Kind::Object, o, className);
+  }
+  static vtkTclResult OwnedObject(vtkObjectBase* o, const char* className)
+  {
+    return Named(Kind::OwnedObject, o, className);
+  }
   static vtkTclResult Doubles(const double* v, int n);
   static vtkTclResult Ints(const int* v, int n);
 
+  vtkTclResult(const vtkTclResult& other);
+  vtkTclResult(vtkTclResult&& other) noexcept
+    : K(other.K)
+    , IntValue(other.IntValue)
+    , ClassName(other.ClassName)
+    , Value(other.Value)
+  {
+    other.Value = nullptr;
+  }
+  vtkTclResult& operator=(vtkTclResult other) noexcept;
+  ~vtkTclResult()
+  {
+    if (this->Value)
+    {
+      Tcl_DecrRefCount(this->Value);
+    }
+  }
+
   /** Sets the interpreter result (and, for OwnedObject, hands over the reference). */
   void Apply(Tcl_Interp* interp) const;
+  /** The same with the interpreter's runtime at hand (null: looked up). */
+  void Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const;
 
 private:
   explicit vtkTclResult(Kind k)
     : K(k)
   {
   }
+  static vtkTclResult Holding(Kind k, Tcl_Obj* value);
+  static vtkTclResult Number(Kind k, long long v)
+  {
+    vtkTclResult r(k);
+    r.IntValue = v;
+    return r;
+  }
+  static vtkTclResult Named(Kind k, vtkObjectBase* o, const char* className)
+  {
+    vtkTclResult r(k);
+    r.ObjectValue = o;
+    r.ClassName = className;
+    return r;
+  }
   Kind K;
-  long long IntValue = 0;
-  double DoubleValue = 0;
-  bool IsNull = false;
-  std::string Text;
-  vtkObjectBase* ObjectValue = nullptr;
+  union
+  {
+    long long IntValue = 0;
+    double DoubleValue;
+    vtkObjectBase* ObjectValue;
+  };
   const char* ClassName = nullptr;
-  std::vector<double> DoubleList;
-  std::vector<int> IntList;
+  Tcl_Obj* Value = nullptr; ///< texts and lists, one reference held
 };
 
 struct vtkTclClassBinding;
+
+/**
+ * The words of a call as an invoker reads them through vtkTclCall::Argv:
+ * argv[i] is the text of word i. A call that came in as Tcl objects makes
+ * the texts only when they are asked for.
+ */
+class vtkTclCallWords
+{
+public:
+  const char* operator[](int i) const;
+  /** The whole argument vector, for handing the words on to a dispatcher. */
+  operator const char* *() const;
+
+private:
+  friend class vtkTclClass;
+  const char** Argv = nullptr;
+  Tcl_Obj* const* Objv = nullptr;
+  int Argc = 0;
+  mutable std::vector<const char*> Texts;
+};
 
 /** The converted arguments of one call, handed to an invoker. */
 class vtkTclCall
@@ -125,7 +220,7 @@ public:
   Tcl_Interp* Interp;
   const vtkTclClassBinding* Class;
   int Argc;
-  const char** Argv;
+  vtkTclCallWords Argv;
 
   template <class T>
   T* This() const
@@ -134,8 +229,10 @@ public:
   }
   int Int(int i) const { return static_cast<int>(this->Values[i].I); }
   long long Wide(int i) const { return this->Values[i].I; }
+  unsigned long long Unsigned(int i) const { return static_cast<unsigned long long>(this->Values[i].I); }
   float Float(int i) const { return static_cast<float>(this->Values[i].D); }
   double Double(int i) const { return this->Values[i].D; }
+  /** The text of argument @a i, unchanged. */
   const char* String(int i) const { return this->Argv[2 + i]; }
   template <class T>
   T* Object(int i) const
@@ -167,6 +264,7 @@ struct vtkTclMethod
   std::string Signature; ///< the declaration DescribeMethods reports
   vtkTclInvoker Invoke;
   std::string Comment; ///< the header comment DescribeMethods reports
+  bool TakesObjects;   ///< some argument is an object (kept alive for the call)
 
   vtkTclMethod(std::string name, std::initializer_list<vtkTclArg> args, std::string signature,
     vtkTclInvoker invoke, std::string comment = std::string());
@@ -196,28 +294,88 @@ vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
   vtkTclCppCommandFunction superCommand, std::vector<vtkTclMethod> methods,
   const char* newAfter = nullptr);
 
-/** The dispatcher built from a binding. */
+/**
+ * Checks a count before anything is allocated for it: @a count items of
+ * @a components values of @a valueSize bytes each. The number of values
+ * must fit a vtkIdType and the bytes the largest object size; a negative
+ * count never fits. Returns the empty string when it fits, else the message
+ * of the refusal (to hand to vtkTclResult::Error).
+ */
+std::string vtkTclCheckSize(long long count, long long components, long long valueSize);
+
+/**
+ * The dispatcher built from a binding. It answers calls given as argument
+ * vectors (the exported ...CppCommand procedures) and calls given as Tcl
+ * objects (instance commands): both go through the same table and the same
+ * rules, level by level down the chain of superclass dispatchers.
+ *
+ * The table is precomputed: method names are hashed once, each name keeps its
+ * entries per number of words in dispatch order, and the built-in
+ * sub-commands are entries or flags of their names like every other method.
+ * On the object path the lookup of a name along the whole chain is cached on
+ * the word, as Tcl caches a command name on its word.
+ */
 class vtkTclClass
 {
 public:
-  /** @a commandProc is the class's instance command procedure (for ListInstances). */
-  vtkTclClass(vtkTclClassBinding binding, vtkTclCommandFunction commandProc);
+  /**
+   * @a commandProc is the class's instance command procedure (for
+   * ListInstances), @a dispatcher the procedure that calls Dispatch.
+   */
+  vtkTclClass(vtkTclClassBinding binding, vtkTclCommandFunction commandProc,
+    vtkTclCppCommandFunction dispatcher = nullptr);
+  ~vtkTclClass();
+  vtkTclClass(const vtkTclClass&) = delete;
+  vtkTclClass& operator=(const vtkTclClass&) = delete;
 
-  /** The class dispatcher (steps of the binding scheme). */
+  /** The class dispatcher (steps of the binding scheme), on argument vectors. */
   int Dispatch(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
+
+  /**
+   * The same dispatcher on Tcl objects: the instance commands' path.
+   * @a runtime is the interpreter's runtime.
+   */
+  int DispatchObjects(vtkObject* op, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[],
+    vtkTclRuntime* runtime) const;
 
   const vtkTclClassBinding& GetBinding() const { return this->Binding; }
 
+  /**
+   * The vtkTclClass behind a dispatcher or an instance command procedure,
+   * or null when it is not one of ours (a hand-written procedure).
+   */
+  static const vtkTclClass* Of(vtkTclCppCommandFunction dispatcher);
+  static const vtkTclClass* OfCommand(vtkTclCommandFunction commandProc);
+
+  struct Internals;
+
 private:
+  struct Words;
+  struct Slot;
+  struct Route;
+  enum : int
+  {
+    NotHandled = -1
+  };
+  void BuildTables();
+  void ResolveChain() const;
+  int DispatchLevel(vtkObject* op, Tcl_Interp* interp, const Words& w, const Slot& slot) const;
+  int Finish(vtkObject* op, Tcl_Interp* interp, const Words& w) const;
+  int DispatchRoute(vtkObject* op, Tcl_Interp* interp, const Words& w, const Route* route) const;
+  friend int vtkTclInstanceObjCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
+  const Route* RouteOf(Tcl_Obj* word) const;
+  const Route* CacheRoute(Tcl_Obj* word) const;
+  const Route* FindRoute(const char* name) const;
   int Typecast(vtkObject* op, int argc, const char* argv[]) const;
   int ListMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
   int DescribeMethods(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
-  int CallSuper(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[]) const;
   const vtkTclMethod* FindEntry(const char* name) const;
 
   vtkTclClassBinding Binding;
   vtkTclCommandFunction CommandProc;
+  vtkTclCppCommandFunction Dispatcher;
   std::vector<vtkTclMethod> Entries; ///< built-ins and own methods, in dispatch order
+  Internals* Tables;                 ///< the precomputed lookup tables
 };
 
 namespace vtkTclDetail
@@ -251,10 +409,17 @@ vtkTclClassBinding vtkTclBind(const char* className, const char* superClassName,
 
 /**
  * The instance command procedure shared by every class: the "Delete"
- * shortcut, then the class dispatcher.
+ * shortcut, then the class dispatcher, with the object kept alive for the
+ * call.
  */
 int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[],
   vtkTclCppCommandFunction dispatcher);
+
+/**
+ * The same for instance commands registered as object commands: the client
+ * data is the instance, which knows its class.
+ */
+int vtkTclInstanceObjCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
 /**
  * Defines the two exported procedures of a wrapped class: cls##CppCommand
@@ -265,7 +430,8 @@ int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const cha
   int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]);               \
   int cls##CppCommand(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[])             \
   {                                                                                                \
-    static const vtkTclClass binding(makeBinding(), cls##Command);                                 \
+    /* Never destroyed: words cache what they name in its tables. */                              \
+    static const vtkTclClass& binding = *new vtkTclClass(makeBinding(), cls##Command, cls##CppCommand); \
     return binding.Dispatch(op, interp, argc, argv);                                               \
   }                                                                                                \
   int cls##Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])                \

@@ -117,7 +117,11 @@ vtkTclClassBinding vtkObjectBinding()
         return vtkTclResult::String(os.str().c_str());
       } },
     { "GetReferenceCount", {}, "int GetReferenceCount ();",
-      [](vtkTclCall& c) { return vtkTclResult::Int(c.Self->GetReferenceCount()); } },
+      [](vtkTclCall& c) {
+        // The dispatcher's own hold on the object for the call is not the script's.
+        vtkTclRuntime* rt = vtkTclRuntime::Find(c.Interp);
+        return vtkTclResult::Int(c.Self->GetReferenceCount() - (rt ? rt->HeldBy(c.Self) : 0));
+      } },
     { "Modified", {}, "virtual void Modified ();",
       [](vtkTclCall& c) { c.Self->Modified(); return vtkTclResult::None(); } },
     { "GetMTime", {}, "virtual vtkMTimeType GetMTime ();",

@@ -14,8 +14,10 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class vtkTclRuntime;
+class vtkTclClass;
 
 /** A Tcl name bound to an object (the client data of its instance command). */
 struct vtkTclInstance : vtkTclCommandArgStruct
@@ -23,8 +25,11 @@ struct vtkTclInstance : vtkTclCommandArgStruct
   vtkTclRuntime* Runtime = nullptr;
   std::string Name;
   vtkTclCommandFunction Proc = nullptr;
-  bool Owns = false;          ///< the name holds one reference
-  unsigned long DeleteTag = 0; ///< observer of the object's DeleteEvent
+  const vtkTclClass* Class = nullptr; ///< the dispatcher of Proc, when it is one of ours
+  vtkObject* Object = nullptr;        ///< Pointer as a vtkObject (null when it is not one)
+  Tcl_Obj* NameObj = nullptr;         ///< Name as a Tcl object, shared by results
+  bool Owns = false;                  ///< the name holds one reference
+  unsigned long DeleteTag = 0;        ///< observer of the object's DeleteEvent
 };
 
 struct vtkTclClassInfo
@@ -54,11 +59,25 @@ public:
 
   vtkTclInstance* Bind(vtkObjectBase* obj, const char* name, vtkTclCommandFunction proc, bool owns);
   void Forget(vtkTclInstance* inst);
-  vtkTclInstance* FindByName(const char* name) const;
+  /** The instance's command was renamed: it answers to @a name from now on. */
+  void Rename(vtkTclInstance* inst, const std::string& name);
   vtkTclInstance* FindByObject(vtkObjectBase* obj) const;
+  /** The instance bound to the command Tcl resolves @a name to, or null. */
+  vtkTclInstance* FindByName(const char* name) const;
+  /** The same for a word, through the command name Tcl caches on it. */
+  vtkTclInstance* FindByWord(Tcl_Obj* word) const;
+  /**
+   * The object of @a inst cast to @a className through the typecast protocol;
+   * on failure null, @a error set, and a message naming @a word and the class.
+   */
+  void* Cast(vtkTclInstance* inst, const char* word, const char* className, int& error) const;
+  /** The object's name as a Tcl object (shared; the caller does not own it). */
+  Tcl_Obj* NameObjectOf(vtkTclInstance* inst);
 
   /** The object's name, created on first use; @a owns hands over one reference. */
   const char* NameFor(vtkObjectBase* obj, const char* className, bool owns);
+  /** The same, giving the instance record. */
+  vtkTclInstance* InstanceFor(vtkObjectBase* obj, const char* className, bool owns);
 
   /** Casts through the typecast protocol of @a proc's dispatcher. */
   bool Typecast(vtkTclCommandFunction proc, vtkObjectBase* obj, const char* className,
@@ -74,9 +93,17 @@ public:
 
   Tcl_Interp* Interp;
   std::map<std::string, vtkTclClassInfo> Classes;
-  std::unordered_map<std::string, vtkTclInstance*> ByName;
   std::unordered_map<vtkObjectBase*, vtkTclInstance*> ByObject;
+  /** Objects kept alive by the calls in progress, innermost last. */
+  std::vector<vtkObjectBase*> Held;
+  /** How many of @a obj's references are the calls' own (not the script's). */
+  int HeldBy(vtkObjectBase* obj) const;
   int TempCounter = 0;
+  /**
+   * Instance commands are object commands; the test suite turns this off to
+   * run the same rules through the exported argument-vector procedures.
+   */
+  bool ObjectCommands = true;
   int InDelete = 0;
 
 private:
@@ -84,6 +111,9 @@ private:
   ~vtkTclRuntime();
   static ClientData NewObject();
   vtkTclCommandFunction ProcFor(vtkObjectBase* obj, const char* fallback) const;
+  vtkTclInstance* InstanceOf(const Tcl_CmdInfo& info) const;
+
+  std::unordered_map<vtkTclCommandFunction, const vtkTclClass*> ClassOfProc;
   int Depth(const std::string& className, vtkObjectBase* obj) const;
 
   std::set<vtkTclRuntimeClient*> Clients;

@@ -1,6 +1,7 @@
 // The Tcl wrapping runtime: per-interpreter registry of classes, objects and names.
 #include "vtkTclUtil.h"
 #include "vtkTclRuntime.h"
+#include "vtkTclClassBinding.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -24,15 +25,40 @@ void ObjectDeleted(vtkObject*, unsigned long, void* clientData, void*)
 {
   auto* inst = static_cast<vtkTclInstance*>(clientData);
   vtkTclRuntime* rt = inst->Runtime;
+  rt->Forget(inst);
   inst->Owns = false;
   inst->Pointer = nullptr;
+  inst->Object = nullptr;
   inst->DeleteTag = 0;
-  rt->Forget(inst);
   if (!Tcl_InterpDeleted(rt->Interp))
   {
     // The command's delete callback frees the instance record.
     Tcl_DeleteCommandFromToken(rt->Interp, inst->Command);
   }
+}
+
+// The name a renamed command answers to: global names without their "::",
+// as scripts write them; names in other namespaces fully qualified.
+std::string DisplayName(const char* fullName)
+{
+  if (!std::strncmp(fullName, "::", 2) && !std::strstr(fullName + 2, "::"))
+  {
+    return fullName + 2;
+  }
+  return fullName;
+}
+
+// "rename old new" of an instance command: the object keeps one name, the
+// new one, for arguments, results and everything that calls it by name.
+// ("rename old {}" deletes the command, which is the same as Delete.)
+void InstanceCommandRenamed(ClientData cd, Tcl_Interp*, const char*, const char* newName, int flags)
+{
+  if (!(flags & TCL_TRACE_RENAME) || !newName || !*newName)
+  {
+    return;
+  }
+  auto* inst = static_cast<vtkTclInstance*>(cd);
+  inst->Runtime->Rename(inst, DisplayName(newName));
 }
 
 // Delete callback of an instance command: releases the object when the name owns it.
@@ -57,6 +83,10 @@ void InstanceCommandDeleted(ClientData cd)
       obj->UnRegister(nullptr);
       --rt->InDelete;
     }
+  }
+  if (inst->NameObj)
+  {
+    Tcl_DecrRefCount(inst->NameObj);
   }
   delete inst;
   rt->InstanceFreed();
@@ -172,41 +202,128 @@ vtkTclInstance* vtkTclRuntime::Bind(
   inst->Name = name;
   inst->Proc = proc;
   inst->Owns = owns;
-  inst->Command = Tcl_CreateCommand(this->Interp, name, reinterpret_cast<Tcl_CmdProc*>(proc),
-    static_cast<vtkTclCommandArgStruct*>(inst), InstanceCommandDeleted);
-  if (auto* o = vtkObject::SafeDownCast(obj))
+  inst->Object = vtkObject::SafeDownCast(obj);
+  // Procedures of our own binding become object commands, so that words
+  // reach the dispatcher with their cached values; a hand-written procedure
+  // stays a string command.
+  auto known = this->ClassOfProc.find(proc);
+  if (known == this->ClassOfProc.end())
+  {
+    known = this->ClassOfProc.emplace(proc, vtkTclClass::OfCommand(proc)).first;
+  }
+  inst->Class = this->ObjectCommands ? known->second : nullptr;
+  if (inst->Class)
+  {
+    inst->Command = Tcl_CreateObjCommand(this->Interp, name, vtkTclInstanceObjCommand,
+      static_cast<vtkTclCommandArgStruct*>(inst), InstanceCommandDeleted);
+  }
+  else
+  {
+    inst->Command = Tcl_CreateCommand(this->Interp, name, reinterpret_cast<Tcl_CmdProc*>(proc),
+      static_cast<vtkTclCommandArgStruct*>(inst), InstanceCommandDeleted);
+  }
+  if (vtkObject* o = inst->Object)
   {
     vtkNew<vtkCallbackCommand> cb;
     cb->SetCallback(ObjectDeleted);
     cb->SetClientData(inst);
     inst->DeleteTag = o->AddObserver(vtkCommand::DeleteEvent, cb);
   }
-  this->ByName[inst->Name] = inst;
+  // Traced by its full name: a relative one would resolve in the current namespace.
+  Tcl_Obj* fullName = Tcl_NewObj();
+  Tcl_IncrRefCount(fullName);
+  Tcl_GetCommandFullName(this->Interp, inst->Command, fullName);
+  Tcl_TraceCommand(
+    this->Interp, Tcl_GetString(fullName), TCL_TRACE_RENAME, InstanceCommandRenamed, inst);
+  Tcl_DecrRefCount(fullName);
   this->ByObject[obj] = inst;
   return inst;
 }
 
-void vtkTclRuntime::Forget(vtkTclInstance* inst)
+void vtkTclRuntime::Rename(vtkTclInstance* inst, const std::string& name)
 {
-  auto n = this->ByName.find(inst->Name);
-  if (n != this->ByName.end() && n->second == inst)
+  inst->Name = name;
+  if (inst->NameObj)
   {
-    this->ByName.erase(n);
-  }
-  for (auto o = this->ByObject.begin(); o != this->ByObject.end(); ++o)
-  {
-    if (o->second == inst)
-    {
-      this->ByObject.erase(o);
-      break;
-    }
+    Tcl_DecrRefCount(inst->NameObj);
+    inst->NameObj = nullptr;
   }
 }
 
+void vtkTclRuntime::Forget(vtkTclInstance* inst)
+{
+  auto o = inst->Pointer ? this->ByObject.find(inst->Pointer) : this->ByObject.end();
+  if (o != this->ByObject.end() && o->second == inst)
+  {
+    this->ByObject.erase(o);
+  }
+}
+
+Tcl_Obj* vtkTclRuntime::NameObjectOf(vtkTclInstance* inst)
+{
+  if (!inst->NameObj)
+  {
+    inst->NameObj = Tcl_NewStringObj(inst->Name.data(), static_cast<int>(inst->Name.size()));
+    Tcl_IncrRefCount(inst->NameObj);
+  }
+  return inst->NameObj;
+}
+
+vtkTclInstance* vtkTclRuntime::InstanceOf(const Tcl_CmdInfo& info) const
+{
+  if (info.deleteProc != InstanceCommandDeleted)
+  {
+    return nullptr;
+  }
+  auto* inst = static_cast<vtkTclInstance*>(static_cast<vtkTclCommandArgStruct*>(info.deleteData));
+  return inst->Runtime == this && inst->Pointer ? inst : nullptr;
+}
+
+// Names resolve as Tcl resolves command names, so arguments follow renames
+// and deletions exactly as calls do.
 vtkTclInstance* vtkTclRuntime::FindByName(const char* name) const
 {
-  auto it = this->ByName.find(name);
-  return it == this->ByName.end() ? nullptr : it->second;
+  Tcl_CmdInfo info;
+  if (!name || !Tcl_GetCommandInfo(this->Interp, name, &info))
+  {
+    return nullptr;
+  }
+  return this->InstanceOf(info);
+}
+
+vtkTclInstance* vtkTclRuntime::FindByWord(Tcl_Obj* word) const
+{
+  // Tcl caches the command a word names on the word and checks the cache
+  // against deletions and renames of commands, so a cached name never
+  // outlives its object.
+  Tcl_Command token = Tcl_GetCommandFromObj(this->Interp, word);
+  Tcl_CmdInfo info;
+  if (!token || !Tcl_GetCommandInfoFromToken(token, &info))
+  {
+    return nullptr;
+  }
+  return this->InstanceOf(info);
+}
+
+void* vtkTclRuntime::Cast(
+  vtkTclInstance* inst, const char* word, const char* className, int& error) const
+{
+  if (!inst)
+  {
+    error = 1;
+    Tcl_SetObjResult(this->Interp,
+      Tcl_ObjPrintf("no object named \"%s\" (expected a %s)", word ? word : "", className));
+    return nullptr;
+  }
+  void* result = nullptr;
+  if (!this->Typecast(inst->Proc, inst->Pointer, className, &result))
+  {
+    error = 1;
+    Tcl_SetObjResult(this->Interp, Tcl_ObjPrintf("object \"%s\" is a %s, not a %s", word,
+                                     inst->Pointer->GetClassName(), className));
+    return nullptr;
+  }
+  return result;
 }
 
 vtkTclInstance* vtkTclRuntime::FindByObject(vtkObjectBase* obj) const
@@ -305,6 +422,11 @@ vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fal
 
 const char* vtkTclRuntime::NameFor(vtkObjectBase* obj, const char* className, bool owns)
 {
+  return this->InstanceFor(obj, className, owns)->Name.c_str();
+}
+
+vtkTclInstance* vtkTclRuntime::InstanceFor(vtkObjectBase* obj, const char* className, bool owns)
+{
   if (vtkTclInstance* inst = this->FindByObject(obj))
   {
     if (owns && !inst->Owns)
@@ -316,7 +438,7 @@ const char* vtkTclRuntime::NameFor(vtkObjectBase* obj, const char* className, bo
       // The name already holds a reference; drop the caller's.
       obj->UnRegister(nullptr);
     }
-    return inst->Name.c_str();
+    return inst;
   }
   std::string name;
   Tcl_CmdInfo info;
@@ -324,8 +446,17 @@ const char* vtkTclRuntime::NameFor(vtkObjectBase* obj, const char* className, bo
   {
     name = "vtkTemp" + std::to_string(this->TempCounter++);
   } while (Tcl_GetCommandInfo(this->Interp, name.c_str(), &info));
-  vtkTclInstance* inst = this->Bind(obj, name.c_str(), this->ProcFor(obj, className), owns);
-  return inst->Name.c_str();
+  return this->Bind(obj, name.c_str(), this->ProcFor(obj, className), owns);
+}
+
+int vtkTclRuntime::HeldBy(vtkObjectBase* obj) const
+{
+  int n = 0;
+  for (vtkObjectBase* held : this->Held)
+  {
+    n += held == obj ? 1 : 0;
+  }
+  return n;
 }
 
 void vtkTclRuntime::AddClient(vtkTclRuntimeClient* client)
@@ -355,23 +486,14 @@ void* vtkTclGetPointerFromObject(
   const char* name, const char* className, Tcl_Interp* interp, int& error)
 {
   vtkTclRuntime* rt = vtkTclRuntime::Find(interp);
-  vtkTclInstance* inst = rt && name ? rt->FindByName(name) : nullptr;
-  if (!inst || !inst->Pointer)
+  if (!rt)
   {
     error = 1;
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("no object named \"%s\" (expected a %s)",
                                name ? name : "", className));
     return nullptr;
   }
-  void* result = nullptr;
-  if (!rt->Typecast(inst->Proc, inst->Pointer, className, &result))
-  {
-    error = 1;
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("object \"%s\" is a %s, not a %s", name,
-                               inst->Pointer->GetClassName(), className));
-    return nullptr;
-  }
-  return result;
+  return rt->Cast(rt->FindByName(name), name, className, error);
 }
 
 void vtkTclGetObjectFromPointer(Tcl_Interp* interp, vtkObjectBase* object, const char* className)
@@ -381,8 +503,8 @@ void vtkTclGetObjectFromPointer(Tcl_Interp* interp, vtkObjectBase* object, const
     Tcl_ResetResult(interp);
     return;
   }
-  const char* name = vtkTclRuntime::Get(interp)->NameFor(object, className, false);
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
+  vtkTclRuntime* rt = vtkTclRuntime::Get(interp);
+  Tcl_SetObjResult(interp, rt->NameObjectOf(rt->InstanceFor(object, className, false)));
 }
 
 void vtkTclSetOwnedObjectResult(Tcl_Interp* interp, vtkObjectBase* object, const char* className)
@@ -392,8 +514,8 @@ void vtkTclSetOwnedObjectResult(Tcl_Interp* interp, vtkObjectBase* object, const
     Tcl_ResetResult(interp);
     return;
   }
-  const char* name = vtkTclRuntime::Get(interp)->NameFor(object, className, true);
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
+  vtkTclRuntime* rt = vtkTclRuntime::Get(interp);
+  Tcl_SetObjResult(interp, rt->NameObjectOf(rt->InstanceFor(object, className, true)));
 }
 
 const char* vtkTclGetNameFromObject(Tcl_Interp* interp, vtkObjectBase* object)
@@ -408,11 +530,11 @@ void vtkTclListInstances(Tcl_Interp* interp, ClientData commandProc)
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
   if (vtkTclRuntime* rt = vtkTclRuntime::Find(interp))
   {
-    for (const auto& entry : rt->ByName)
+    for (const auto& entry : rt->ByObject)
     {
       if (reinterpret_cast<ClientData>(entry.second->Proc) == commandProc)
       {
-        Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(entry.first.c_str(), -1));
+        Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(entry.second->Name.c_str(), -1));
       }
     }
   }

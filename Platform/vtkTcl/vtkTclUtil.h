@@ -13,7 +13,12 @@
  * - an object first handed to Tcl as a result gets a generated name
  *   (vtkTemp0, vtkTemp1, ...) that holds no reference;
  * - when an object is destroyed from C++ its name disappears; later uses of
- *   the name are Tcl errors.
+ *   the name are Tcl errors;
+ * - "rename name new" keeps the object under its new name (arguments,
+ *   results and timers use it); "rename name {}" is the same as Delete.
+ *
+ * Names are resolved as Tcl resolves command names; instance commands of
+ * the table-driven binding are object commands.
  */
 #ifndef vtkTclUtil_h
 #define vtkTclUtil_h

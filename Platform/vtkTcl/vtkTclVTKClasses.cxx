@@ -24,7 +24,10 @@
 #include <vtkUnsignedLongLongArray.h>
 #include <vtkUnsignedShortArray.h>
 
+#include <vtkTypeTraits.h>
+
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -123,6 +126,13 @@ vtkTclClassBinding TransformBinding()
   });
 }
 
+// What a count of points would take in the points' own data type.
+R PointsFit(vtkPoints* p, long long count)
+{
+  const std::string refused = vtkTclCheckSize(count, 3, p->GetData()->GetDataTypeSize());
+  return refused.empty() ? R::None() : R::Error(refused);
+}
+
 vtkTclClassBinding PointsBinding()
 {
   return vtkTclBind<vtkPoints>("vtkPoints", "vtkObject", vtkObjectCppCommand, {
@@ -131,6 +141,10 @@ vtkTclClassBinding PointsBinding()
         if (c.Wide(0) < 0)
         {
           return R::Error("negative number of points");
+        }
+        if (R refused = PointsFit(c.This<vtkPoints>(), c.Wide(0)); refused.IsError())
+        {
+          return refused;
         }
         c.This<vtkPoints>()->SetNumberOfPoints(c.Wide(0));
         return R::None();
@@ -141,6 +155,10 @@ vtkTclClassBinding PointsBinding()
         if (c.Wide(0) < 0)
         {
           return R::Error("negative point index");
+        }
+        if (R refused = PointsFit(c.This<vtkPoints>(), c.Wide(0) + 1); refused.IsError())
+        {
+          return refused;
         }
         c.This<vtkPoints>()->InsertPoint(c.Wide(0), c.Double(1), c.Double(2), c.Double(3));
         return R::None();
@@ -214,13 +232,31 @@ vtkTclClassBinding PolyDataBinding()
   });
 }
 
-// Arguments 0 to 3 name a voxel of the image's extent and one of its components.
+// Arguments 0 to 3 name a voxel of the image's extent and one of its
+// components, inside the scalars as allocated: the extent may have grown
+// since (SetDimensions does not reallocate).
 bool VoxelInRange(vtkImageData* im, const vtkTclCall& c)
 {
   const int* e = im->GetExtent();
-  return im->GetPointData()->GetScalars() && c.Int(0) >= e[0] && c.Int(0) <= e[1] &&
-    c.Int(1) >= e[2] && c.Int(1) <= e[3] && c.Int(2) >= e[4] && c.Int(2) <= e[5] && c.Int(3) >= 0 &&
-    c.Int(3) < im->GetNumberOfScalarComponents();
+  vtkDataArray* scalars = im->GetPointData()->GetScalars();
+  if (!scalars || c.Int(0) < e[0] || c.Int(0) > e[1] || c.Int(1) < e[2] || c.Int(1) > e[3] ||
+    c.Int(2) < e[4] || c.Int(2) > e[5] || c.Int(3) < 0 || c.Int(3) >= scalars->GetNumberOfComponents())
+  {
+    return false;
+  }
+  int ijk[3] = { c.Int(0), c.Int(1), c.Int(2) };
+  const vtkIdType id = im->ComputePointId(ijk);
+  return id >= 0 && id < scalars->GetNumberOfTuples();
+}
+
+// Bytes per value of a VTK scalar type; 0 for a type images cannot hold.
+int ScalarSize(int type)
+{
+  switch (type)
+  {
+    vtkTemplateMacro(return static_cast<int>(sizeof(VTK_TT)));
+  }
+  return 0;
 }
 
 vtkTclClassBinding ImageDataBinding()
@@ -259,14 +295,30 @@ vtkTclClassBinding ImageDataBinding()
         {
           return R::Error("number of components must be at least 1");
         }
-        // VTK dereferences the array it makes for the type: refuse types it cannot make.
-        vtkSmartPointer<vtkDataArray> probe = vtkSmartPointer<vtkDataArray>::Take(
-          vtkDataArray::CreateDataArray(c.Int(0)));
-        if (!probe)
+        // VTK makes doubles of a type it does not know: refuse such types.
+        const int size = ScalarSize(c.Int(0));
+        if (!size)
         {
           return R::Error("unsupported scalar type " + std::to_string(c.Int(0)));
         }
-        c.This<vtkImageData>()->AllocateScalars(c.Int(0), c.Int(1));
+        vtkImageData* im = c.This<vtkImageData>();
+        const int* e = im->GetExtent();
+        long long voxels = 1;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+          const long long n = static_cast<long long>(e[2 * axis + 1]) - e[2 * axis] + 1;
+          if (n <= 0 || __builtin_mul_overflow(voxels, n, &voxels))
+          {
+            voxels = n <= 0 ? 0 : -1;
+            break;
+          }
+        }
+        const std::string refused = vtkTclCheckSize(voxels, c.Int(1), size);
+        if (!refused.empty())
+        {
+          return R::Error(refused);
+        }
+        im->AllocateScalars(c.Int(0), c.Int(1));
         return R::None();
       } },
     { "GetScalarType", {}, "int GetScalarType ();",
@@ -351,7 +403,14 @@ vtkTclClassBinding DataArrayBinding()
         {
           return R::Error("negative number of tuples");
         }
-        c.This<vtkDataArray>()->SetNumberOfTuples(c.Wide(0));
+        vtkDataArray* a = c.This<vtkDataArray>();
+        const std::string refused =
+          vtkTclCheckSize(c.Wide(0), a->GetNumberOfComponents(), a->GetDataTypeSize());
+        if (!refused.empty())
+        {
+          return R::Error(refused);
+        }
+        a->SetNumberOfTuples(c.Wide(0));
         return R::None();
       } },
     { "GetNumberOfTuples", {}, "vtkIdType GetNumberOfTuples ();",
@@ -385,12 +444,45 @@ vtkTclClassBinding DataArrayBinding()
   });
 }
 
+// The argument kind of a typed array's values: a value that does not fit
+// the element type is a conversion failure.
+template <class ValueT>
+vtkTclArg ValueArg()
+{
+  if (std::is_floating_point<ValueT>::value)
+  {
+    return A::Double();
+  }
+  if (std::is_same<ValueT, unsigned long long>::value || std::is_same<ValueT, unsigned long>::value)
+  {
+    return A::Unsigned();
+  }
+  using Narrow = typename std::conditional<std::is_floating_point<ValueT>::value ||
+      std::is_same<ValueT, unsigned long long>::value || std::is_same<ValueT, unsigned long>::value,
+    int, ValueT>::type;
+  return A::Integer<Narrow>(vtkTypeTraits<ValueT>::Name());
+}
+
+template <class ValueT>
+R ValueResult(ValueT v)
+{
+  if (std::is_floating_point<ValueT>::value)
+  {
+    return R::Double(static_cast<double>(v));
+  }
+  if (std::is_unsigned<ValueT>::value)
+  {
+    return R::Unsigned(static_cast<unsigned long long>(v));
+  }
+  return R::Wide(static_cast<long long>(v));
+}
+
 // GetValue/SetValue of a typed array: one template for every element type.
 template <class ArrayT, bool Floating>
 vtkTclClassBinding TypedArrayBinding(const char* className)
 {
   using ValueT = typename ArrayT::ValueType;
-  const vtkTclArg valueArg = Floating ? A::Double() : A::Wide();
+  const vtkTclArg valueArg = ValueArg<ValueT>();
   return vtkTclBind<ArrayT>(className, "vtkDataArray", vtkDataArrayCppCommand, {
     vtkTclMethod("GetValue", { A::Wide() }, "ValueType GetValue (vtkIdType valueIdx);",
       [](vtkTclCall& c) {
@@ -399,8 +491,7 @@ vtkTclClassBinding TypedArrayBinding(const char* className)
         {
           return R::Error("value index out of range");
         }
-        const ValueT v = a->GetValue(c.Wide(0));
-        return Floating ? R::Double(static_cast<double>(v)) : R::Wide(static_cast<long long>(v));
+        return ValueResult(a->GetValue(c.Wide(0)));
       }),
     vtkTclMethod("SetValue", { A::Wide(), valueArg }, "void SetValue (vtkIdType valueIdx, ValueType value);",
       [](vtkTclCall& c) {
@@ -409,7 +500,7 @@ vtkTclClassBinding TypedArrayBinding(const char* className)
         {
           return R::Error("value index out of range");
         }
-        a->SetValue(c.Wide(0), Floating ? static_cast<ValueT>(c.Double(1)) : static_cast<ValueT>(c.Wide(1)));
+        a->SetValue(c.Wide(0), Floating ? static_cast<ValueT>(c.Double(1)) : static_cast<ValueT>(c.Unsigned(1)));
         return R::None();
       }),
   });

@@ -1,43 +1,60 @@
-// Cost of one wrapped method call (m SetElement 0 0 1) against a no-op C
-// command that takes the same words, both evaluated the same way.
+// Cost of wrapped method calls through their instance commands, each against
+// a no-op object command that takes the same words, all evaluated the same
+// way (Tcl_EvalObjv on words reused from call to call, as a loop body's
+// literals are). Prints one "case" line per call for bench_vtktcl.py and a
+// readable table.
 #include "vtkTclUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
-int NoOp(ClientData, Tcl_Interp* interp, int, const char*[])
+int NoOp(ClientData, Tcl_Interp* interp, int, Tcl_Obj* const[])
 {
   Tcl_ResetResult(interp);
   return TCL_OK;
 }
 
-double Seconds(Tcl_Interp* interp, const char* cmd, int n)
+struct Case
 {
-  Tcl_Obj* words[5];
-  const char* text[5] = { cmd, "SetElement", "0", "0", "1" };
-  for (int i = 0; i < 5; ++i)
+  const char* Label;
+  std::vector<std::string> Words; ///< the object's name first
+};
+
+std::vector<Tcl_Obj*> MakeWords(const char* command, const std::vector<std::string>& words)
+{
+  std::vector<Tcl_Obj*> objv;
+  objv.push_back(Tcl_NewStringObj(command, -1));
+  for (size_t i = 1; i < words.size(); ++i)
   {
-    words[i] = Tcl_NewStringObj(text[i], -1);
-    Tcl_IncrRefCount(words[i]);
+    objv.push_back(Tcl_NewStringObj(words[i].c_str(), -1));
   }
+  for (Tcl_Obj* o : objv)
+  {
+    Tcl_IncrRefCount(o);
+  }
+  return objv;
+}
+
+double NsPerCall(Tcl_Interp* interp, const std::vector<Tcl_Obj*>& objv, int n)
+{
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; ++i)
   {
-    if (Tcl_EvalObjv(interp, 5, words, 0) != TCL_OK)
+    if (Tcl_EvalObjv(interp, static_cast<int>(objv.size()), objv.data(), 0) != TCL_OK)
     {
       std::fprintf(stderr, "call failed: %s\n", Tcl_GetStringResult(interp));
       std::exit(1);
     }
   }
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  for (Tcl_Obj* w : words)
-  {
-    Tcl_DecrRefCount(w);
-  }
-  return s;
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+           .count() /
+    n;
 }
 }
 
@@ -46,23 +63,44 @@ int main(int argc, char** argv)
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
   Tcl_Interp* interp = Tcl_CreateInterp();
   Vtktcl_Init(interp);
-  Tcl_Eval(interp, "vtkMatrix4x4 m");
-  Tcl_CreateCommand(interp, "noop", reinterpret_cast<Tcl_CmdProc*>(NoOp), nullptr, nullptr);
-  // Warm up both paths, then take the best of three rounds each.
-  Seconds(interp, "noop", n / 10);
-  Seconds(interp, "m", n / 10);
-  double base = 1e9, wrapped = 1e9;
-  for (int round = 0; round < 3; ++round)
+  if (Tcl_Eval(interp, "vtkMatrix4x4 m; vtkTransform t; vtkPoints p; t GetMatrix") != TCL_OK)
   {
-    double b = Seconds(interp, "noop", n);
-    double w = Seconds(interp, "m", n);
-    base = b < base ? b : base;
-    wrapped = w < wrapped ? w : wrapped;
+    std::fprintf(stderr, "setup failed: %s\n", Tcl_GetStringResult(interp));
+    return 1;
   }
-  std::printf("calls per round:          %d\n", n);
-  std::printf("no-op C command:          %.1f ns/call\n", base * 1e9 / n);
-  std::printf("m SetElement 0 0 1:       %.1f ns/call\n", wrapped * 1e9 / n);
-  std::printf("ratio wrapped / no-op:    %.2f\n", wrapped / base);
+  Tcl_CreateObjCommand(interp, "noop", NoOp, nullptr, nullptr);
+  const std::vector<Case> cases = {
+    { "SetElement", { "m", "SetElement", "0", "0", "1" } },
+    { "GetElement", { "m", "GetElement", "0", "0" } },
+    { "Translate", { "t", "Translate", "1", "2", "3" } },
+    { "InsertNextPoint", { "p", "InsertNextPoint", "1", "2", "3" } },
+    { "GetMatrix", { "t", "GetMatrix" } },
+  };
+  std::printf("calls per round: %d (best of 3 rounds, alternating)\n", n);
+  std::printf("%-18s %12s %12s %8s\n", "call", "wrapped ns", "no-op ns", "ratio");
+  for (const Case& c : cases)
+  {
+    std::vector<Tcl_Obj*> wrapped = MakeWords(c.Words[0].c_str(), c.Words);
+    std::vector<Tcl_Obj*> noop = MakeWords("noop", c.Words);
+    NsPerCall(interp, noop, n / 10);
+    NsPerCall(interp, wrapped, n / 10);
+    double base = 1e18, call = 1e18;
+    for (int round = 0; round < 3; ++round)
+    {
+      base = std::min(base, NsPerCall(interp, noop, n));
+      call = std::min(call, NsPerCall(interp, wrapped, n));
+    }
+    std::printf("%-18s %12.1f %12.1f %8.2f\n", c.Label, call, base, call / base);
+    std::printf("case %s %.2f %.2f\n", c.Label, call, base);
+    for (Tcl_Obj* o : wrapped)
+    {
+      Tcl_DecrRefCount(o);
+    }
+    for (Tcl_Obj* o : noop)
+    {
+      Tcl_DecrRefCount(o);
+    }
+  }
   Tcl_DeleteInterp(interp);
   return 0;
 }

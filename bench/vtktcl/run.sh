@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
-# Cost of a wrapped method call as a ratio against a no-op C command.
+# Wrapped method calls from Tcl as ratios against a no-op Tcl object command
+# and against VTK's Python bindings, measured in this run. BENCH_CALLS sets
+# the calls per round.
 set -euo pipefail
-"$1/bin/bench_vtktcl_call" "${BENCH_CALLS:-1000000}"
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+/usr/bin/python3.11 "$here/bench_vtktcl.py" "$build/bin/bench_vtktcl_call" "${BENCH_CALLS:-1000000}"

@@ -1,7 +1,9 @@
 // Feeds word lists built from the fuzzer's bytes to the instance commands of
 // every wrapped class. Words are drawn from the classes' own method names,
 // the names of live objects, small numbers and raw text, so the dispatcher's
-// matching, conversion and fall-through paths all see traffic.
+// matching, conversion and fall-through paths all see traffic. Observers that
+// delete their own object and renames of instance commands are drawn too, so
+// objects die and change names in the middle of calls.
 #include "vtkTclTestClasses.h"
 #include "vtkTclUtil.h"
 
@@ -18,6 +20,10 @@ Tcl_Interp* Interp = nullptr;
 std::vector<std::string> Classes;
 std::vector<std::string> Methods;
 std::vector<std::string> Objects;
+// Renamed commands, reachable by their new names; bounded so that lookups
+// stay cheap between interpreter resets.
+std::vector<std::string> Renamed;
+const char* const Events[] = { "ModifiedEvent", "33", "DeleteEvent", "AnyEvent", "5000", "66003" };
 
 void Eval(const std::string& script)
 {
@@ -89,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Classes.clear();
     Methods.clear();
     Objects.clear();
+    Renamed.clear();
   }
   if (!Interp)
   {
@@ -101,14 +108,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   EnsureObjects();
   size_t pos = 0;
   auto next = [&]() -> uint8_t { return pos < size ? data[pos++] : 0; };
-  const std::string target = "o" + std::to_string(next() % Classes.size());
+  const uint8_t pick = next();
+  std::string target = "o" + std::to_string(pick % Classes.size());
+  if (pick >= 224 && !Renamed.empty())
+  {
+    target = Renamed[pick % Renamed.size()];
+  }
+  const uint8_t shape = next();
+  if (shape >= 240)
+  {
+    // rename the target: to a fresh name, to nothing (a delete), or onto
+    // an existing name (an error).
+    std::string to;
+    switch (shape % 3)
+    {
+      case 0:
+        to = "r" + std::to_string(next());
+        break;
+      case 1:
+        break;
+      default:
+        to = Objects[next() % Objects.size()];
+        break;
+    }
+    if (Tcl_Eval(Interp, ("rename " + target + " {" + to + "}").c_str()) == TCL_OK && !to.empty() &&
+      Renamed.size() < 32)
+    {
+      Renamed.push_back(to);
+    }
+    Tcl_ResetResult(Interp);
+    return 0;
+  }
   std::vector<std::string> words = { target };
-  const int count = next() % 10;
+  const int count = shape % 10;
   for (int w = 0; w < count && pos < size; ++w)
   {
     const uint8_t kind = next();
-    switch (kind % 6)
+    switch (kind % 7)
     {
+      case 6: // an observer that deletes an object, its own or another
+      {
+        const std::string& victim =
+          (next() & 1) || Renamed.empty() ? Objects[next() % Objects.size()] : Renamed[next() % Renamed.size()];
+        words.push_back("AddObserver");
+        words.push_back(Events[next() % (sizeof(Events) / sizeof(Events[0]))]);
+        words.push_back((next() & 1 ? target : victim) + " Delete");
+        break;
+      }
       case 0:
       case 1:
         words.push_back(Methods[next() % Methods.size()]);

@@ -37,13 +37,14 @@ protected:
   }
 
   // Counts the ticks: the chain calls "<gui's Tcl name> ProcessTimerEvents".
+  // An execution trace sees them (a renamed command keeps the object's name,
+  // so a wrapper proc under the old name would not).
   void CountTicksOf(vtkProbePointsGUI* gui)
   {
     const char* name = vtkTclGetNameFromObject(this->Interp, gui);
     ASSERT_NE(name, nullptr);
-    const std::string n = name;
-    const std::string script = "rename " + n + " " + n + "-real\n" + "proc " + n +
-      " {args} { if {$args eq {ProcessTimerEvents}} { incr ::ticks }; " + n + "-real {*}$args }";
+    const std::string script = "trace add execution " + std::string(name) +
+      " enter {apply {{cmd op} { if {[lrange $cmd 1 end] eq {ProcessTimerEvents}} { incr ::ticks } }}}";
     ASSERT_EQ(Tcl_Eval(this->Interp, script.c_str()), TCL_OK) << Tcl_GetStringResult(this->Interp);
   }
 
@@ -99,7 +100,7 @@ TEST_F(ProbePointsTimer, EnterStartsOneChainThatExitDoesNotStop)
 
   // A script calling the tick by hand between ticks does not fork the chain.
   ASSERT_EQ(Tcl_Eval(this->Interp,
-              (std::string(vtkTclGetNameFromObject(this->Interp, gui)) + "-real ProcessTimerEvents")
+              (std::string(vtkTclGetNameFromObject(this->Interp, gui)) + " ProcessTimerEvents")
                 .c_str()),
     TCL_OK);
   EXPECT_EQ(vtkKWTkUtilities::GetNumberOfPendingTimers(this->Interp), 1);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -196,4 +198,129 @@ TEST(vtkTclLifetime, LookupErrorsNameWordAndClass)
   EXPECT_EQ(err, 0);
   EXPECT_EQ(vtkTclGetPointerFromObject("tr", "vtkMatrix4x4", t.I, err), nullptr);
   EXPECT_EQ(t.Result(), "object \"tr\" is a vtkTransform, not a vtkMatrix4x4");
+}
+
+TEST(vtkTclLifetime, TimerFollowsARenamedCommand)
+{
+  // A re-arming timer (a tracker stream's tick) calls the object by its name
+  // at each tick: after a rename it must use the new one.
+  Interp t;
+  ASSERT_EQ(t.Eval("set ::bg {}; proc bgerror {m} {lappend ::bg $m}; vtkTclTestObject s"), TCL_OK);
+  int err = 0;
+  auto* o = static_cast<vtkTclTestObject*>(vtkTclGetPointerFromObject("s", "vtkTclTestObject", t.I, err));
+  ASSERT_NE(o, nullptr);
+  const vtkMTimeType before = o->GetMTime();
+  ASSERT_NE(vtkKWTkUtilities::CreateTimerHandler(t.I, 0, o, "Modified"), nullptr);
+  ASSERT_EQ(t.Eval("rename s s2"), TCL_OK);
+  EXPECT_STREQ(vtkTclGetNameFromObject(t.I, o), "s2");
+  for (int i = 0; i < 200 && vtkKWTkUtilities::GetNumberOfPendingTimers(t.I); ++i)
+  {
+    Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+  }
+  EXPECT_GT(o->GetMTime(), before);
+  ASSERT_EQ(t.Eval("update; set ::bg"), TCL_OK);
+  EXPECT_EQ(t.Result(), "");
+}
+
+namespace
+{
+// Evaluates "<words...>" with Tcl objects kept from call to call, as a loop
+// body's literals are: what a word resolved to stays cached on it.
+struct Words
+{
+  std::vector<Tcl_Obj*> Objv;
+  explicit Words(std::initializer_list<const char*> words)
+  {
+    for (const char* w : words)
+    {
+      Objv.push_back(Tcl_NewStringObj(w, -1));
+      Tcl_IncrRefCount(Objv.back());
+    }
+  }
+  ~Words()
+  {
+    for (Tcl_Obj* o : Objv)
+    {
+      Tcl_DecrRefCount(o);
+    }
+  }
+  int Eval(Tcl_Interp* interp) { return Tcl_EvalObjv(interp, static_cast<int>(Objv.size()), Objv.data(), 0); }
+};
+}
+
+TEST(vtkTclLifetime, CachedObjectNameDoesNotOutliveTheObject)
+{
+  Interp t;
+  ASSERT_EQ(t.Eval("vtkTclTestObject o; vtkTransform tt"), TCL_OK);
+  Words call{ "o", "LinearClass", "tt" };
+  ASSERT_EQ(call.Eval(t.I), TCL_OK);
+  EXPECT_EQ(t.Result(), "vtkTransform");
+  // The object is freed; the same word must not reach it.
+  ASSERT_EQ(t.Eval("tt Delete"), TCL_OK);
+  EXPECT_EQ(call.Eval(t.I), TCL_ERROR);
+  EXPECT_EQ(t.Result().rfind("no object named \"tt\" (expected a vtkLinearTransform)", 0), 0u)
+    << t.Result();
+  // A new object under the old name is the one the word names now.
+  ASSERT_EQ(t.Eval("vtkTransform tt; tt Translate 1 2 3"), TCL_OK);
+  Words set{ "o", "SetMatrix", "m" };
+  ASSERT_EQ(t.Eval("vtkMatrix4x4 m"), TCL_OK);
+  ASSERT_EQ(set.Eval(t.I), TCL_OK);
+  ASSERT_EQ(t.Eval("m Delete; vtkMatrix4x4 m; m SetElement 0 0 7"), TCL_OK);
+  ASSERT_EQ(set.Eval(t.I), TCL_OK);
+  ASSERT_EQ(t.Eval("[o GetMatrix] GetElement 0 0"), TCL_OK);
+  EXPECT_EQ(t.Result(), "7.0");
+  EXPECT_EQ(call.Eval(t.I), TCL_OK);
+}
+
+TEST(vtkTclLifetime, CachedObjectNameFollowsRename)
+{
+  Interp t;
+  ASSERT_EQ(t.Eval("vtkTclTestObject o; vtkMatrix4x4 m"), TCL_OK);
+  Words oldName{ "o", "SetMatrix", "m" };
+  Words newName{ "o", "SetMatrix", "n" };
+  ASSERT_EQ(oldName.Eval(t.I), TCL_OK);
+  ASSERT_EQ(t.Eval("rename m n"), TCL_OK);
+  EXPECT_EQ(oldName.Eval(t.I), TCL_ERROR);
+  EXPECT_EQ(t.Result().rfind("no object named \"m\"", 0), 0u) << t.Result();
+  EXPECT_EQ(newName.Eval(t.I), TCL_OK);
+  ASSERT_EQ(t.Eval("o GetMatrix"), TCL_OK);
+  EXPECT_EQ(t.Result(), "n");
+  // Renamed back, the first word names it again.
+  ASSERT_EQ(t.Eval("rename n m"), TCL_OK);
+  EXPECT_EQ(oldName.Eval(t.I), TCL_OK);
+  EXPECT_EQ(newName.Eval(t.I), TCL_ERROR);
+}
+
+TEST(vtkTclLifetime, CachedMethodNameServesEveryClass)
+{
+  // One method word used on objects of different classes, through tables of
+  // different depths, answers for the object at hand each time.
+  Interp t;
+  ASSERT_EQ(t.Eval("vtkTclTestObject a; vtkTclTestLate b; vtkMatrix4x4 c; a SetValue 1; b SetValue 2"),
+    TCL_OK);
+  Words name{ "GetClassName" };
+  Words value{ "GetValue" };
+  const char* objects[] = { "a", "b", "c", "b", "a" };
+  const char* classes[] = { "vtkTclTestObject", "vtkTclTestLate", "vtkMatrix4x4", "vtkTclTestLate",
+    "vtkTclTestObject" };
+  for (int i = 0; i < 5; ++i)
+  {
+    Tcl_Obj* target = Tcl_NewStringObj(objects[i], -1);
+    Tcl_IncrRefCount(target);
+    Tcl_Obj* cls[2] = { target, name.Objv[0] };
+    ASSERT_EQ(Tcl_EvalObjv(t.I, 2, cls, 0), TCL_OK);
+    EXPECT_EQ(t.Result(), classes[i]);
+    Tcl_Obj* val[2] = { target, value.Objv[0] };
+    const int code = Tcl_EvalObjv(t.I, 2, val, 0);
+    if (std::string(objects[i]) == "c")
+    {
+      EXPECT_EQ(code, TCL_ERROR) << "a matrix has no GetValue";
+    }
+    else
+    {
+      EXPECT_EQ(code, TCL_OK);
+      EXPECT_EQ(t.Result(), objects[i][0] == 'a' ? "1" : "2");
+    }
+    Tcl_DecrRefCount(target);
+  }
 }

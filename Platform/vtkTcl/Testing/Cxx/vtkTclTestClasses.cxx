@@ -1,4 +1,5 @@
 #include "vtkTclTestClasses.h"
+#include "vtkTclRuntime.h"
 
 #include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
@@ -96,8 +97,41 @@ vtkTclClassBinding TestLateBinding()
 VTK_TCL_CLASS_COMMANDS(vtkTclTestObject, TestObjectBinding)
 VTK_TCL_CLASS_COMMANDS(vtkTclTestLate, TestLateBinding)
 
+namespace
+{
+// "vtkTclTestUseArgvCommands 1": instance commands made from now on are
+// string commands calling the exported argument-vector procedures, so a test
+// file runs the dispatcher's rules through that path.
+int UseArgvCommands(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  int on = 0;
+  if (objc != 2 || Tcl_GetBooleanFromObj(interp, objv[1], &on) != TCL_OK)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "boolean");
+    return TCL_ERROR;
+  }
+  vtkTclRuntime::Get(interp)->ObjectCommands = !on;
+  return TCL_OK;
+}
+
+// "vtkTclTestCommandKind name": "object" or "string", how the command was made.
+int CommandKind(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  Tcl_CmdInfo info;
+  if (objc != 2 || !Tcl_GetCommandInfo(interp, Tcl_GetString(objv[1]), &info))
+  {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: vtkTclTestCommandKind command", -1));
+    return TCL_ERROR;
+  }
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(info.isNativeObjectProc ? "object" : "string", -1));
+  return TCL_OK;
+}
+}
+
 extern "C" int Vtktcltesting_Init(Tcl_Interp* interp)
 {
+  Tcl_CreateObjCommand(interp, "vtkTclTestUseArgvCommands", UseArgvCommands, nullptr, nullptr);
+  Tcl_CreateObjCommand(interp, "vtkTclTestCommandKind", CommandKind, nullptr, nullptr);
   vtkTclCreateNew(interp, "vtkTclTestObject", vtkTclNewInstance<vtkTclTestObject>, vtkTclTestObjectCommand);
   vtkTclCreateNew(interp, "vtkTclTestLate", vtkTclNewInstance<vtkTclTestLate>, vtkTclTestLateCommand);
   return Tcl_PkgProvide(interp, "vtkTclTesting", "1.0");

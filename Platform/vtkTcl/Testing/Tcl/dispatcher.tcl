@@ -45,6 +45,13 @@ set cases {
   root-method          {o GetReferenceCount}        0 {=1}
 }
 
+test dispatch-path {instance commands take Tcl objects, unless this run is the argument-vector one} -body {
+  set d [o MakeDerived]
+  set r [list [vtkTclTestCommandKind o] [vtkTclTestCommandKind $d]]
+  $d Delete
+  set r
+} -result [lrepeat 2 [expr {[info exists ::vtkTclArgvPath] ? "string" : "object"}]]
+
 foreach {name script code expected} $cases {
   if {[string index $expected 0] eq "="} {
     test dispatch-$name $script -body $script -returnCodes $code -result [string range $expected 1 end]
