@@ -7,6 +7,7 @@
 // callbacks into Python never need to take the lock themselves.
 #include "vtkOstrelTkinterInternal.h"
 
+#include <algorithm>
 #include <new>
 
 namespace vtkOstrelTkinter
@@ -16,6 +17,8 @@ namespace
 {
 
 const char NotInMainLoop[] = "main thread is not in main loop";
+// The longest an idle main loop sleeps before it looks at Tcl's events again.
+const int IdleSliceMilliseconds = 2;
 
 /** One call handed from another thread to the interpreter's thread. */
 struct ForeignCall
@@ -166,6 +169,11 @@ PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject
 
 void IdleWait(int milliseconds)
 {
+  // The wait cannot see when the next Tcl timer is due, and the host's own
+  // timers (tracker ticks, redraws) must keep their pace while a Python
+  // program sits in its main loop: the slice stays short. Calls from other
+  // threads end it at once anyway.
+  milliseconds = std::min(milliseconds, IdleSliceMilliseconds);
   Py_BEGIN_ALLOW_THREADS
   Tcl_MutexLock(&CallMutex);
   if (!WakeUpRequested && milliseconds > 0)
