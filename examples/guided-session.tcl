@@ -6,7 +6,7 @@
 # probe path (examples/data) over OpenIGTLink; the Tracker panel connects to
 # it, and its stream turns each pose into the needle's transform and the
 # "Probe" transform node; the ProbePoints panel
-# collects the probe tip on each landmark; the TRK landmark registration fits
+# collects the probe tip on each landmark; the Registration panel fits
 # patient to image; the ShapeShift panel moves the phantom by the result.
 # The panels are driven through their real widgets, as an operator would.
 # Ends with status 0 and a summary, or with a message and status 1.
