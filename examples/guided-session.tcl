@@ -6,7 +6,7 @@
 # probe path (examples/data) over OpenIGTLink; the Tracker panel connects to
 # it, and its stream turns each pose into the needle's transform and the
 # "Probe" transform node; the ProbePoints panel
-# collects the probe tip on each landmark; the TRK landmark registration fits
+# collects the probe tip on each landmark; the Registration panel fits
 # patient to image; the ShapeShift panel moves the phantom by the result.
 # The panels are driven through their real widgets, as an operator would.
 # Ends with status 0 and a summary, or with a message and status 1.
@@ -213,7 +213,9 @@ proc ::session::tracker-address {} {
     set pacing [open $::env(OSTREL_TRACKER_STEP) w]
     return [split $::env(OSTREL_TRACKER) :]
   }
-  set server [file join [file dirname $::ostrel::libdir] bin tracker-replay-server]
+  # Beside the host program, in the build tree (build/bin) as once installed
+  # (<prefix>/bin, while the libraries lie in <prefix>/lib/ostrel).
+  set server [file join [file dirname [info nameofexecutable]] tracker-replay-server]
   set pacing [open |[list $server --port 0 --step [file join $data probe-poses.txt]] r+]
   if {[gets $pacing line] < 0 || [lindex $line 0] ne "port"} {
     fail "the tracker replay server did not start"

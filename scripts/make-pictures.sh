@@ -72,6 +72,10 @@ picture probepoints.png "$ostrel" --screenshot "$out/probepoints.png" \
   Modules/ProbePoints/Testing/Tcl/ProbePointsScreenshot.tcl
 picture shapeshift.png "$ostrel" --screenshot "$out/shapeshift.png" \
   Modules/ShapeShift/Testing/Tcl/ShapeShiftScreenshot.tcl
+picture registration.png "$ostrel" --screenshot "$out/registration.png" \
+  Modules/Registration/Testing/Tcl/RegistrationScreenshot.tcl
+picture tracker.png "$ostrel" --no-default-modules --modules "$build/lib/Modules/libTracker.so" \
+  --screenshot "$out/tracker.png" Modules/Tracker/Testing/Tcl/TrackerScreenshot.tcl
 # The guided session writes its picture into its output folder.
 session() {
   "$ostrel" examples/guided-session.tcl "$scratch/session" && cp "$scratch/session/session.png" "$out/session.png"

@@ -26,8 +26,8 @@ def load_stock():
     # out of sys.modules["_tkinter"], which remains the host's.
     name = 'stock._tkinter'
     loader = importlib.machinery.ExtensionFileLoader(name, STOCK_PATH)
-    spec = importlib.util.spec_from_file_location(name, STOCK_PATH, loader=loader)
-    module = importlib.util.module_from_spec(spec)
+    location = importlib.util.spec_from_file_location(name, STOCK_PATH, loader=loader)
+    module = importlib.util.module_from_spec(location)
     loader.exec_module(module)
     assert sys.modules['_tkinter'] is _tkinter and module is not _tkinter
     return module

@@ -104,13 +104,14 @@ namespace eval ::pp {
         }
         return $out
     }
-    # The probe transform "Probe" and the fiducial list "Fids" of the tests.
-    proc addProbeAndList {} {
+    # The probe transform ::probe and the fiducial list ::fids, named
+    # "Probe" and "Fids" unless told otherwise, in the host's scene.
+    proc addProbeAndList {{probeName Probe} {listName Fids}} {
         vtkXDOCLinearTransformNode ::probe
-        ::probe SetName Probe
+        ::probe SetName $probeName
         $::ostrel::scene AddNode ::probe
         vtkXDOCFiducialListNode ::fids
-        ::fids SetName Fids
+        ::fids SetName $listName
         $::ostrel::scene AddNode ::fids
     }
     proc setProbe {node x y z} {

@@ -3,12 +3,7 @@
 #     Modules/ProbePoints/Testing/Tcl/ProbePointsScreenshot.tcl
 source [file join [file dirname [info script]] ProbePointsPanel.tcl]
 
-vtkXDOCLinearTransformNode probe
-probe SetName ProbeTransform
-$::ostrel::scene AddNode probe
-vtkXDOCFiducialListNode fids
-fids SetName PatientFiducials
-$::ostrel::scene AddNode fids
+::pp::addProbeAndList ProbeTransform PatientFiducials
 
 ::pp::choose probeSelector ProbeTransform
 ::pp::choose listSelector PatientFiducials

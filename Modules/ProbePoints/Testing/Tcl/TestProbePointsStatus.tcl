@@ -5,12 +5,7 @@ package require tcltest 2.5
 namespace import tcltest::*
 source [file join [file dirname [info script]] ProbePointsPanel.tcl]
 
-vtkXDOCLinearTransformNode probe
-probe SetName ProbeTransform
-$::ostrel::scene AddNode probe
-vtkXDOCFiducialListNode fids
-fids SetName PatientFiducials
-$::ostrel::scene AddNode fids
+::pp::addProbeAndList ProbeTransform PatientFiducials
 
 proc shown {} { list [::ostrel::status] [$::ostrel::mainwindow GetErrorText] }
 proc clear {} { $::ostrel::mainwindow SetErrorText "" }

@@ -4,21 +4,12 @@
 package require tcltest 2.5
 namespace import tcltest::*
 
-set panelCount 0
+source [file join $env(OSTREL_SOURCE_DIR) Platform Base GUI Testing Tcl ModulePanelWiring.tcl]
 
 proc wirePanel {} {
     vtkRegistrationGUI gui
     vtkRegistrationLogic logic
-    gui SetModuleLogic logic
-    gui SetApplication $::ostrel::app
-    gui SetApplicationGUI $::ostrel::appgui
-    set panel [$::ostrel::appgui CreateModulePanel "Registration [incr ::panelCount]"]
-    gui SetUIPanel $panel
-    $panel Delete
-    gui SetAndObserveXDOCScene scene
-    gui Init
-    gui BuildGUI
-    gui AddGUIObservers
+    wireModulePanel gui logic Registration scene
 }
 
 proc cleanupScene {} {

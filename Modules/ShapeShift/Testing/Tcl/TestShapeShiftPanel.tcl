@@ -4,26 +4,14 @@
 package require tcltest 2.5
 namespace import tcltest::*
 
-set panelCount 0
+source [file join $env(OSTREL_SOURCE_DIR) Platform Base GUI Testing Tcl ModulePanelWiring.tcl]
 
-# A panel wired like a loaded module (logic, application, main window, a new
-# module panel, the scene, then Init, BuildGUI, AddGUIObservers), with no
-# scene when $withScene is 0.
+# A ShapeShift panel wired like a loaded module, with no scene when
+# $withScene is 0.
 proc wirePanel {{withScene 1}} {
     vtkShapeShiftGUI gui
     vtkShapeShiftLogic logic
-    gui SetModuleLogic logic
-    gui SetApplication $::ostrel::app
-    gui SetApplicationGUI $::ostrel::appgui
-    set panel [$::ostrel::appgui CreateModulePanel "ShapeShift [incr ::panelCount]"]
-    gui SetUIPanel $panel
-    $panel Delete
-    if {$withScene} {
-        gui SetAndObserveXDOCScene scene
-    }
-    gui Init
-    gui BuildGUI
-    gui AddGUIObservers
+    wireModulePanel gui logic ShapeShift [expr {$withScene ? "scene" : ""}]
 }
 
 proc unwirePanel {} {

@@ -9,29 +9,21 @@ set ostrel [file normalize [file join $lib .. bin ostrel]]
 set testModules [file join $lib TestModules]
 set tmp [makeDirectory hostcommandline]
 
-# Runs ostrel with the words; returns {status stdout stderr}.
-proc run {args} {
-  global ostrel tmp
-  set out [file join $tmp out.txt]
-  set err [file join $tmp err.txt]
-  set status 0
-  if {[catch {exec $ostrel {*}$args >$out 2>$err} message options]} {
-    set code [dict get $options -errorcode]
-    if {[lindex $code 0] ne "CHILDSTATUS"} {
-      error "ostrel did not end normally: $code"
-    }
-    set status [lindex $code 2]
-  }
-  list $status [string trimright [tcltest::viewFile $out] \n] [string trimright [tcltest::viewFile $err] \n]
+source [file join [file dirname [info script]] HostRun.tcl]
+
+# The host's outputs here are compared without their last line ends.
+proc runTrimmed {args} {
+  lassign [run {*}$args] status out err
+  list $status [string trimright $out \n] [string trimright $err \n]
 }
 
 test version-1 {--version prints the version and ends} -body {
-  lassign [run --version] status out err
+  lassign [runTrimmed --version] status out err
   list $status [regexp {^ostrel 5\.6 \(VTK 9\.[0-9.]+, Tcl/Tk 8\.6\.[0-9]+\)$} $out] $err
 } -result {0 1 {}}
 
 test help-1 {--help lists every option the host takes, Python's included} -body {
-  lassign [run --help] status out err
+  lassign [runTrimmed --help] status out err
   set missing {}
   foreach option {--modules --no-default-modules --screenshot --test --module --version --help -c
     --python --private-tcl -m} {
@@ -43,27 +35,27 @@ test help-1 {--help lists every option the host takes, Python's included} -body 
 test script-1 {a script that cannot be read is named with the reason, status 1} -body {
   set r {}
   foreach {file why} [list [file join $tmp missing.tcl] {No such file or directory} $tmp {Is a directory}] {
-    lassign [run --no-default-modules $file] status out err
+    lassign [runTrimmed --no-default-modules $file] status out err
     lappend r [list $status [expr {$err eq "ostrel: cannot read script $file: $why"}] $out]
   }
   set r
 } -result {{1 1 {}} {1 1 {}}}
 
 test module-1 {--module shows a module before the script; an unknown one is refused} -body {
-  lassign [run --no-default-modules --modules $testModules --module TestModule -c {puts [::ostrel::current]}] s1 o1 e1
-  lassign [run --no-default-modules --modules $testModules --module Nothing -c {puts unreached}] s2 o2 e2
+  lassign [runTrimmed --no-default-modules --modules $testModules --module TestModule -c {puts [::ostrel::current]}] s1 o1 e1
+  lassign [runTrimmed --no-default-modules --modules $testModules --module Nothing -c {puts unreached}] s2 o2 e2
   list $s1 $o1 $s2 $o2 $e2
 } -result {0 {Test Module} 1 {} {ostrel: no module named "Nothing" (loaded: Test Module)}}
 
 test module-2 {the event loop starts on the first module; -c, which ends at once, shows none} -body {
   set script [makeFile {after idle {puts "shown: [::ostrel::current]"; exit 0}} showncurrent.tcl $tmp]
-  lassign [run --no-default-modules --modules $testModules $script] s1 o1
-  lassign [run --no-default-modules --modules $testModules -c {puts "shown: [::ostrel::current]"}] s2 o2
+  lassign [runTrimmed --no-default-modules --modules $testModules $script] s1 o1
+  lassign [runTrimmed --no-default-modules --modules $testModules -c {puts "shown: [::ostrel::current]"}] s2 o2
   list $s1 $o1 $s2 $o2
 } -result {0 {shown: Test Module} 0 {shown: }}
 
 test status-1 {a VTK error shows its message in the status bar's error field and its block on stderr} -body {
-  lassign [run --no-default-modules -c {
+  lassign [runTrimmed --no-default-modules -c {
     vtkTransformPolyDataFilter f
     f Update
     puts [::ostrel::status]

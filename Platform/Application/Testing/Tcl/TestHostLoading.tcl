@@ -11,28 +11,7 @@ set testModules [file join $lib TestModules]
 set brokenModules [file join $lib TestModulesBroken]
 set tmp [makeDirectory hostloading]
 
-proc readFile {name} {
-  set f [open $name rb]
-  set data [read $f]
-  close $f
-  return $data
-}
-
-# Runs ostrel with the words; returns {status stdout stderr}.
-proc run {args} {
-  global ostrel tmp
-  set out [file join $tmp out.txt]
-  set err [file join $tmp err.txt]
-  set status 0
-  if {[catch {exec $ostrel {*}$args >$out 2>$err} message options]} {
-    set code [dict get $options -errorcode]
-    if {[lindex $code 0] ne "CHILDSTATUS"} {
-      error "ostrel did not end normally: $code [readFile $err]"
-    }
-    set status [lindex $code 2]
-  }
-  list $status [readFile $out] [readFile $err]
-}
+source [file join [file dirname [info script]] HostRun.tcl]
 
 # Runs ostrel with the test module, recording its trace; returns {status stderr trace}.
 proc runTraced {args} {

@@ -178,19 +178,29 @@ TEST_F(TransformModel, FlagRestoresTheWindingAfterAMirror)
   EXPECT_GT(WindingNormalZ(fixed->GetPolyData()), 0);
 }
 
+/** A models logic on a scene of its own, and a model node holding a sphere. */
+struct SphereAndScene
+{
+  vtkNew<vtkOstrelModelsLogic> Logic;
+  vtkNew<vtkXDOCScene> Scene;
+  vtkNew<vtkSphereSource> Sphere;
+  vtkNew<vtkXDOCModelNode> Source;
+  SphereAndScene()
+  {
+    this->Logic->SetXDOCScene(this->Scene);
+    this->Sphere->Update();
+    this->Source->SetAndObservePolyData(this->Sphere->GetOutput());
+  }
+};
+
 TEST(OstrelModelsLogic, AddModelAndSaveModelThroughTheScene)
 {
   const std::string path = vtksys::SystemTools::GetCurrentWorkingDirectory() + "/models_logic_ball.vtp";
   std::remove(path.c_str());
-  vtkNew<vtkOstrelModelsLogic> logic;
-  vtkNew<vtkXDOCScene> scene;
-  logic->SetXDOCScene(scene);
-
-  vtkNew<vtkSphereSource> sphere;
-  sphere->Update();
-  vtkNew<vtkXDOCModelNode> source;
-  source->SetAndObservePolyData(sphere->GetOutput());
-  ASSERT_EQ(logic->SaveModel(path.c_str(), source), 1);
+  SphereAndScene s;
+  vtkOstrelModelsLogic* logic = s.Logic;
+  vtkXDOCScene* scene = s.Scene;
+  ASSERT_EQ(logic->SaveModel(path.c_str(), s.Source), 1);
 
   vtkXDOCModelNode* model = logic->AddModel(path.c_str());
   ASSERT_NE(model, nullptr);
@@ -201,7 +211,7 @@ TEST(OstrelModelsLogic, AddModelAndSaveModelThroughTheScene)
   EXPECT_EQ(model->GetNthDisplayNode(0)->GetPolyData(), model->GetPolyData());
   ASSERT_NE(model->GetNthStorageNode(0), nullptr);
   EXPECT_STREQ(model->GetNthStorageNode(0)->GetFileName(), path.c_str());
-  EXPECT_EQ(model->GetPolyData()->GetNumberOfPoints(), sphere->GetOutput()->GetNumberOfPoints());
+  EXPECT_EQ(model->GetPolyData()->GetNumberOfPoints(), s.Sphere->GetOutput()->GetNumberOfPoints());
   std::remove(path.c_str());
 }
 
@@ -230,13 +240,9 @@ TEST(OstrelModelsLogic, SaveModelSaysWhyAndKeepsTheOldFile)
     std::ofstream out(old);
     out << "old contents\n";
   }
-  vtkNew<vtkOstrelModelsLogic> logic;
-  vtkNew<vtkXDOCScene> scene;
-  logic->SetXDOCScene(scene);
-  vtkNew<vtkSphereSource> sphere;
-  sphere->Update();
-  vtkNew<vtkXDOCModelNode> source;
-  source->SetAndObservePolyData(sphere->GetOutput());
+  SphereAndScene s;
+  vtkOstrelModelsLogic* logic = s.Logic;
+  vtkXDOCModelNode* source = s.Source;
 
   std::vector<std::string> reports;
   vtkNew<vtkCallbackCommand> catcher;
@@ -259,7 +265,7 @@ TEST(OstrelModelsLogic, SaveModelSaysWhyAndKeepsTheOldFile)
   ASSERT_EQ(logic->SaveModel(old.c_str(), source), 1);
   vtkXDOCModelNode* model = logic->AddModel(old.c_str());
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->GetPolyData()->GetNumberOfCells(), sphere->GetOutput()->GetNumberOfCells());
+  EXPECT_EQ(model->GetPolyData()->GetNumberOfCells(), s.Sphere->GetOutput()->GetNumberOfCells());
   EXPECT_EQ(logic->AddModel((dir + "/folder.stl").c_str()), nullptr);
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_NE(reports[2].find("AddModel: "), std::string::npos) << reports[2];
