@@ -213,7 +213,8 @@ proc ::session::tracker-address {} {
     set pacing [open $::env(OSTREL_TRACKER_STEP) w]
     return [split $::env(OSTREL_TRACKER) :]
   }
-  set server [file join [file dirname $::ostrel::libdir] bin tracker-replay-server]
+  # Beside the host, in the build tree and the installed tree alike.
+  set server [file join [file dirname [info nameofexecutable]] tracker-replay-server]
   set pacing [open |[list $server --port 0 --step [file join $data probe-poses.txt]] r+]
   if {[gets $pacing line] < 0 || [lindex $line 0] ne "port"} {
     fail "the tracker replay server did not start"
