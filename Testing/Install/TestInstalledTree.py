@@ -144,6 +144,13 @@ def main():
     if "ostrel: cannot load the Python bridge: " not in out:
         fail("no clear line for the missing bridge", out)
 
+    # Without the renderer the host starts too; the view's first render
+    # reports why it draws nothing.
+    os.remove(os.path.join(libdir, "libOstrelSceneRenderer.so"))
+    out = run([ostrel, "-c", "$::ostrel::view Render"], env=env)
+    if "Render: cannot load the renderer: " not in out:
+        fail("no clear report for the missing renderer", out)
+
     out, _ = flops.communicate(timeout=240)
     if flops.returncode != 1 or "CPU_MFLOPS=" not in out:
         fail("FlopsProbe failed", out)
