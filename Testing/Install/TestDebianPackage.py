@@ -50,6 +50,7 @@ def main():
         "/usr/lib/ostrel/libTRKIGTLink.so", "/usr/lib/ostrel/libTRKAnalysis.so",
         "/usr/lib/ostrel/libOstrelBaseGUI.so", "/usr/lib/ostrel/libOstrelBaseGUIPython.so",
         "/usr/lib/ostrel/libOstrelSceneView.so", "/usr/lib/ostrel/libOstrelSceneRenderer.so",
+        "/usr/lib/ostrel/libXDOCGeometryIO.so",
         "/usr/lib/ostrel/Modules/libProbePoints.so", "/usr/lib/ostrel/Modules/libShapeShift.so",
         "/usr/lib/ostrel/Modules/libTracker.so", "/usr/lib/ostrel/Modules/libRegistration.so",
         "/usr/lib/ostrel/TRK/pkgIndex.tcl", "/usr/lib/ostrel/ProbePoints/pkgIndex.tcl",

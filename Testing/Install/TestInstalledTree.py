@@ -151,6 +151,22 @@ def main():
     if "Render: cannot load the renderer: " not in out:
         fail("no clear report for the missing renderer", out)
 
+    # Without the geometry readers the host starts too, and an STL file is
+    # refused with the reason.
+    stl = os.path.join(work, "triangle.stl")
+    with open(stl, "w") as f:
+        f.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n")
+    script = ("vtkXDOCModelNode m; vtkXDOCModelStorageNode s; s SetFileName {%s}; "
+              "puts \"read [s ReadData m] [s GetErrorText]\"" % stl)
+    out = run([ostrel, "-c", script], env=env)
+    if "read 1" not in out:
+        fail("the moved host did not read an STL file", out)
+    os.remove(os.path.join(libdir, "libXDOCGeometryIO.so"))
+    out = run([ostrel, "-c", script], env=env)
+    if not re.search(r"read 0 cannot read \S+triangle.stl: .*libXDOCGeometryIO", out):
+        fail("no clear report for the missing geometry readers", out)
+
     out, _ = flops.communicate(timeout=240)
     if flops.returncode != 1 or "CPU_MFLOPS=" not in out:
         fail("FlopsProbe failed", out)

@@ -3,6 +3,7 @@
 #include "vtkKWApplication.h"
 #include "vtkOstrelSceneRenderer.h"
 #include "vtkTclClassBinding.h"
+#include "vtkXDOCLazyLibrary.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
 
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 #include <map>
 #include <vector>
 
@@ -47,41 +47,10 @@ const char* const Bindings[][2] = {
 };
 
 // The rendering half (vtkOstrelSceneRenderer.h), opened from the folder of
-// this library the first time a view needs it, and kept for the life of the
-// process (as the render window it makes).
-struct RendererLibrary
+// this library the first time a view needs it.
+vtkXDOCLazyLibrary& RendererLibrary()
 {
-  vtkOstrelSceneRendererFactory New = nullptr;
-  std::string Error;
-};
-
-const RendererLibrary& LoadRendererLibrary()
-{
-  static const RendererLibrary library = [] {
-    RendererLibrary lib;
-    Dl_info info;
-    std::string dir = ".";
-    if (dladdr(reinterpret_cast<void*>(&Ostrelsceneview_Init), &info) && info.dli_fname)
-    {
-      dir = info.dli_fname;
-      dir = dir.substr(0, dir.find_last_of('/'));
-    }
-    const std::string file = dir + "/libOstrelSceneRenderer.so";
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      const char* error = dlerror();
-      lib.Error = error ? error : file;
-      return lib;
-    }
-    lib.New =
-      reinterpret_cast<vtkOstrelSceneRendererFactory>(dlsym(handle, VTK_OSTREL_SCENE_RENDERER_FACTORY));
-    if (!lib.New)
-    {
-      lib.Error = file + " lacks " VTK_OSTREL_SCENE_RENDERER_FACTORY;
-    }
-    return lib;
-  }();
+  static vtkXDOCLazyLibrary library(&RendererLibrary, "libOstrelSceneRenderer.so");
   return library;
 }
 }
@@ -405,13 +374,14 @@ vtkOstrelSceneRenderer* vtkOstrelSceneView::GetRenderer(const char* what)
   Internals& impl = *this->Impl;
   if (!impl.Renderer)
   {
-    const RendererLibrary& library = LoadRendererLibrary();
-    if (!library.New)
+    auto make = reinterpret_cast<vtkOstrelSceneRendererFactory>(
+      RendererLibrary().Symbol(VTK_OSTREL_SCENE_RENDERER_FACTORY));
+    if (!make)
     {
-      vtkErrorMacro(<< what << ": cannot load the renderer: " << library.Error);
+      vtkErrorMacro(<< what << ": cannot load the renderer: " << RendererLibrary().GetError());
       return nullptr;
     }
-    impl.Renderer = library.New();
+    impl.Renderer = make();
   }
   return impl.Renderer;
 }
