@@ -167,8 +167,6 @@ class RegistrationQualityTest(TclCase):
         cases = [
             ("two pairs", FIDUCIALS[:2], "too few pairs: 2 given, at least 3"),
             ("collinear", line, "the target points lie on one line"),
-            ("not finite", [list(p) for p in FIDUCIALS[:3]] + [["Inf", 0, 0]],
-             "pair 3 has a coordinate that is not a finite number"),
         ]
         for name, image, message in cases:
             with self.subTest(name):
@@ -185,6 +183,21 @@ class RegistrationQualityTest(TclCase):
         quality = self.new("vtkTRKRegistrationQuality")
         self.assertEqual(self.call(quality, "CheckConfiguration"), "1")
         self.assertEqual(self.call(quality, "GetConfigurationError"), "no registration is set")
+
+    def test_non_finite_pairs_never_reach_the_figures(self):
+        # The registration refuses such a pair when it is added (pair 3
+        # keeps the zeros it was allocated with): the figures stay finite.
+        image = [list(p) for p in FIDUCIALS[:3]] + [["Inf", 0, 0]]
+        reg = self.new("vtkTRKPat2ImgRegistration")
+        self.call(reg, "SetNumberOfPoints", len(image))
+        for i, p in enumerate(image):
+            self.call(reg, "AddPoint", i, *p, *p)
+        quality = self.new("vtkTRKRegistrationQuality")
+        self.call(quality, "SetRegistration", reg)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "0")
+        for figure in (self.number(quality, "GetFRE"),
+                       self.number(quality, "GetPredictedTRE", 0, 0, 0, 1)):
+            self.assertTrue(math.isfinite(figure) and figure >= 0, figure)
 
     def test_leave_one_out_needs_a_usable_rest(self):
         # Three pairs: without any one of them only two remain.
