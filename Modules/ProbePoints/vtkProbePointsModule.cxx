@@ -2,6 +2,7 @@
 // its own: every factory call makes a fresh object.
 #include "vtkProbePointsModule.h"
 
+#include "vtkOstrelLoadableModule.h"
 #include "vtkProbePointsGUI.h"
 #include "vtkProbePointsLogic.h"
 
@@ -22,14 +23,6 @@ extern "C"
   {
     return ProbePointsModuleDescription;
   }
-
-  void* GetLoadableModuleGUI()
-  {
-    return static_cast<vtkObjectBase*>(vtkProbePointsGUI::New());
-  }
-
-  void* GetLoadableModuleLogic()
-  {
-    return static_cast<vtkObjectBase*>(vtkProbePointsLogic::New());
-  }
 }
+
+VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkProbePointsGUI, vtkProbePointsLogic)

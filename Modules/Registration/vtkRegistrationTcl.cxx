@@ -6,6 +6,7 @@
 #include "vtkKWWidgetsTcl.h"
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelBaseLogicTcl.h"
+#include "vtkOstrelLoadableModule.h"
 #include "vtkOstrelNodeSelectorWidget.h"
 #include "vtkRegistrationCheckButton.h"
 #include "vtkRegistrationGUI.h"
@@ -221,6 +222,8 @@ static vtkTclClassBinding vtkRegistrationCheckButtonBinding()
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationCheckButton, vtkRegistrationCheckButtonBinding)
+
+VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkRegistrationGUI, vtkRegistrationLogic)
 
 extern "C"
 {

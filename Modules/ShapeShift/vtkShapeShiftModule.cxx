@@ -1,5 +1,6 @@
 #include "vtkShapeShiftModule.h"
 
+#include "vtkOstrelLoadableModule.h"
 #include "vtkShapeShiftGUI.h"
 #include "vtkShapeShiftLogic.h"
 
@@ -20,16 +21,6 @@ extern "C"
   {
     return ShapeShiftModuleDescription;
   }
-
-  // The pointers go out as vtkObjectBase*: that is what the Tcl runtime
-  // reads back from a factory's ClientData.
-  void* GetLoadableModuleGUI()
-  {
-    return static_cast<vtkObjectBase*>(vtkShapeShiftGUI::New());
-  }
-
-  void* GetLoadableModuleLogic()
-  {
-    return static_cast<vtkObjectBase*>(vtkShapeShiftLogic::New());
-  }
 }
+
+VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkShapeShiftGUI, vtkShapeShiftLogic)

@@ -4,11 +4,11 @@
 #include "vtkKWWidgetsTcl.h"
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelBaseLogicTcl.h"
+#include "vtkOstrelLoadableModule.h"
 #include "vtkTrackerCheckButton.h"
 #include "vtkTrackerDeviceMenu.h"
 #include "vtkTrackerGUI.h"
 #include "vtkTrackerLogic.h"
-#include "vtkTrackerModule.h"
 
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
@@ -133,6 +133,8 @@ static vtkTclClassBinding vtkTrackerCheckButtonBinding()
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkTrackerCheckButton, vtkTrackerCheckButtonBinding)
+
+VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkTrackerGUI, vtkTrackerLogic)
 
 extern "C"
 {

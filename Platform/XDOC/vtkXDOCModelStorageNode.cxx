@@ -1,6 +1,8 @@
 #include "vtkXDOCModelStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCGeometryIO.h"
+#include "vtkXDOCLazyLibrary.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCSurfaceFileChecks.h"
 
@@ -12,7 +14,6 @@
 #include <vtkCommand.h>
 #include <vtkErrorCode.h>
 #include <vtkNew.h>
-#include <vtkOBJReader.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
 #include <vtkPLYReader.h>
@@ -20,8 +21,6 @@
 #include <vtkPolyData.h>
 #include <vtkPolyDataReader.h>
 #include <vtkPolyDataWriter.h>
-#include <vtkSTLReader.h>
-#include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
 #include <vtkWriter.h>
 #include <vtkXMLPolyDataReader.h>
@@ -117,21 +116,41 @@ private:
   vtkNew<vtkCallbackCommand> Command;
 };
 
-vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ext)
+// VTK's STL and OBJ classes, opened with their library on first use.
+vtkXDOCLazyLibrary& GeometryIO()
 {
-  if (ext == ".stl")
-  {
-    return vtkSmartPointer<vtkSTLReader>::New();
-  }
+  static vtkXDOCLazyLibrary library(&GeometryIO, "libXDOCGeometryIO.so");
+  return library;
+}
+
+// The reader of ".stl", ".ply" or ".obj"; null, with the reason in @a why,
+// when the geometry library cannot be opened.
+vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ext, std::string& why)
+{
   if (ext == ".ply")
   {
     return vtkSmartPointer<vtkPLYReader>::New();
   }
-  if (ext == ".obj")
+  auto make = reinterpret_cast<vtkXDOCGeometryReaderFactory>(GeometryIO().Symbol("vtkXDOCNewGeometryReader"));
+  if (!make)
   {
-    return vtkSmartPointer<vtkOBJReader>::New();
+    why = GeometryIO().GetError();
+    return nullptr;
   }
-  return nullptr;
+  return vtkSmartPointer<vtkAbstractPolyDataReader>::Take(make(ext.c_str()));
+}
+
+// A binary STL writer of @a file; null, with the reason in @a why, when the
+// geometry library cannot be opened.
+vtkSmartPointer<vtkWriter> NewSTLWriter(const std::string& file, std::string& why)
+{
+  auto make = reinterpret_cast<vtkXDOCSTLWriterFactory>(GeometryIO().Symbol("vtkXDOCNewSTLWriter"));
+  if (!make)
+  {
+    why = GeometryIO().GetError();
+    return nullptr;
+  }
+  return vtkSmartPointer<vtkWriter>::Take(make(file.c_str()));
 }
 
 /** True when every cell of @a data names points that @a data holds. */
@@ -227,7 +246,11 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
     }
     else
     {
-      vtkSmartPointer<vtkAbstractPolyDataReader> simple = NewSimpleReader(ext);
+      vtkSmartPointer<vtkAbstractPolyDataReader> simple = NewSimpleReader(ext, why);
+      if (!simple)
+      {
+        return this->Fail("ReadData: cannot read " + file + ": " + why);
+      }
       simple->SetFileName(file.c_str());
       reader = simple;
     }
@@ -354,10 +377,12 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
         vtkSmartPointer<vtkWriter> writer;
         if (ext == ".stl")
         {
-          vtkNew<vtkSTLWriter> stl;
-          stl->SetFileTypeToBinary();
-          stl->SetFileName(temporary.c_str());
-          writer = stl;
+          writer = NewSTLWriter(temporary, why);
+          if (!writer)
+          {
+            why = "cannot write " + file + ": " + why;
+            return false;
+          }
         }
         else
         {

@@ -1,7 +1,7 @@
 """Builds the Debian package with cpack and checks it with dpkg-deb: the
 files a user and a module developer need are in it under /usr, nothing of
 the build or test trees is, the package indexes name no folder, and the
-dependencies come from dpkg-shlibdeps (VTK, Tcl/Tk, Python) plus the
+dependencies come from dpkg-shlibdeps (VTK, Tcl/Tk, Python, OpenIGTLink) plus the
 Python packages no linker sees.
 
 usage: TestDebianPackage.py BUILD_DIR
@@ -45,14 +45,24 @@ def main():
         files.add(path[1:].rstrip("/") if path.startswith("./") else path)
     expected = [
         "/usr/bin/ostrel", "/usr/bin/CPUProbe", "/usr/bin/MemoryProbe", "/usr/bin/FlopsProbe",
+        "/usr/bin/tracker-replay-server",
         "/usr/lib/ostrel/libvtkTcl.so", "/usr/lib/ostrel/libXDOC.so", "/usr/lib/ostrel/libTRK.so",
+        "/usr/lib/ostrel/libTRKIGTLink.so", "/usr/lib/ostrel/libTRKAnalysis.so",
         "/usr/lib/ostrel/libOstrelBaseGUI.so", "/usr/lib/ostrel/libOstrelBaseGUIPython.so",
+        "/usr/lib/ostrel/libOstrelSceneView.so", "/usr/lib/ostrel/libOstrelSceneRenderer.so",
+        "/usr/lib/ostrel/libXDOCGeometryIO.so",
         "/usr/lib/ostrel/Modules/libProbePoints.so", "/usr/lib/ostrel/Modules/libShapeShift.so",
+        "/usr/lib/ostrel/Modules/libTracker.so", "/usr/lib/ostrel/Modules/libRegistration.so",
         "/usr/lib/ostrel/TRK/pkgIndex.tcl", "/usr/lib/ostrel/ProbePoints/pkgIndex.tcl",
+        "/usr/lib/ostrel/TRKIGTLink/pkgIndex.tcl", "/usr/lib/ostrel/TRKAnalysis/pkgIndex.tcl",
+        "/usr/lib/ostrel/Tracker/pkgIndex.tcl", "/usr/lib/ostrel/Registration/pkgIndex.tcl",
         "/usr/lib/cmake/Ostrel/OstrelConfig.cmake", "/usr/lib/cmake/Ostrel/OstrelTargets.cmake",
         "/usr/lib/cmake/Ostrel/OstrelModule.cmake", "/usr/include/ostrel/vtkOstrelModuleGUI.h",
-        "/usr/include/ostrel/vtkTRKDataStream.h",
-        "/usr/share/ostrel/examples/guided-session.tcl", "/usr/share/ostrel/examples/data/phantom.vtp",
+        "/usr/include/ostrel/vtkOstrelLoadableModule.h",
+        "/usr/include/ostrel/vtkTRKDataStream.h", "/usr/include/ostrel/vtkTRKIGTLinkStream.h",
+        "/usr/include/ostrel/vtkTRKRegistrationQuality.h",
+        "/usr/share/ostrel/examples/guided-session.tcl", "/usr/share/ostrel/examples/live-tracker.tcl",
+        "/usr/share/ostrel/examples/data/phantom.vtp", "/usr/share/ostrel/examples/data/probe-poses.txt",
         "/usr/share/ostrel/examples/module-template/CMakeLists.txt",
         "/usr/share/ostrel/examples/module-template/FiducialButton.xml",
     ]
@@ -75,7 +85,7 @@ def main():
     print("Depends:", depends)
     names = {d.strip().split()[0] for d in depends.split(",")}
     for needed in ("libvtk9.1", "libtcl8.6", "libtk8.6", "libpython3.11", "libc6", "libstdc++6",
-                   "python3-tk", "python3-numpy"):
+                   "libopenigtlink1.11", "python3-tk", "python3-numpy"):
         if needed not in names:
             fail("Depends lacks %s" % needed, depends)
     if not re.search(r"libvtk9\.1 \(>= [^)]+\)", depends):

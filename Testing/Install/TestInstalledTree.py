@@ -1,6 +1,6 @@
 """Installs the build into a temporary prefix, moves the prefix, and uses the
 moved tree as a user would: the host loads every Tcl package and its
-plug-ins from there, the probes run, `ostrel --python` imports tkinter and
+plug-ins from there, the probes and the tracker replay server run, `ostrel --python` imports tkinter and
 _ostrel, and the module template builds against the moved tree with
 find_package(Ostrel) and is loaded by the moved host, from a build folder
 and once installed into the host's modules folder.
@@ -68,8 +68,25 @@ def main():
         fail("the moved host's library folder is " + libdir)
     out = run([ostrel, os.path.join(HERE, "InstalledHost.tcl"), prefix], env=env)
     print(out)
-    if "packages ok" not in out or "modules ProbePoints {Shape Shift}" not in out:
+    if "packages ok" not in out or "modules ProbePoints Registration {Shape Shift} Tracker" not in out:
         fail("the installed host did not load its packages and plug-ins", out)
+    loaded = set(re.findall(r"^package (\S+) ", out, re.M))
+    missing = {"vtk", "KWWidgets", "XDOC", "TRK", "TRKIGTLink", "TRKAnalysis", "OstrelBase",
+               "OstrelBaseGUI", "OstrelSceneView", "ProbePoints", "ShapeShift", "Tracker",
+               "Registration"} - loaded
+    if missing:
+        fail("packages not installed: %s" % sorted(missing), out)
+
+    # The installed examples: the replay server finds the session's poses
+    # beside itself, the live tracker script starts (and wants its address).
+    out = run([os.path.join(prefix, "bin", "tracker-replay-server"), "--port", "0",
+               "--until-stdin-closes"], env=env)
+    if not re.match(r"port [0-9]+", out):
+        fail("the installed tracker replay server did not serve its poses", out)
+    live = os.path.join(prefix, "share", "ostrel", "examples", "live-tracker.tcl")
+    out = run([ostrel, live], env=env, status=2)
+    if "usage: ostrel examples/live-tracker.tcl HOST PORT" not in out:
+        fail("live-tracker.tcl did not run in the moved host", out)
 
     for probe, key in (("CPUProbe", "CPU_SPEED_MHZ="), ("MemoryProbe", "PHYSICAL_MEMORY_MB=")):
         # The probes end with status 1 after their last line, by convention.
@@ -126,6 +143,29 @@ def main():
     out = run([ostrel, "--python", "-c", "pass"], env=env, status=2)
     if "ostrel: cannot load the Python bridge: " not in out:
         fail("no clear line for the missing bridge", out)
+
+    # Without the renderer the host starts too; the view's first render
+    # reports why it draws nothing.
+    os.remove(os.path.join(libdir, "libOstrelSceneRenderer.so"))
+    out = run([ostrel, "-c", "$::ostrel::view Render"], env=env)
+    if "Render: cannot load the renderer: " not in out:
+        fail("no clear report for the missing renderer", out)
+
+    # Without the geometry readers the host starts too, and an STL file is
+    # refused with the reason.
+    stl = os.path.join(work, "triangle.stl")
+    with open(stl, "w") as f:
+        f.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n")
+    script = ("vtkXDOCModelNode m; vtkXDOCModelStorageNode s; s SetFileName {%s}; "
+              "puts \"read [s ReadData m] [s GetErrorText]\"" % stl)
+    out = run([ostrel, "-c", script], env=env)
+    if "read 1" not in out:
+        fail("the moved host did not read an STL file", out)
+    os.remove(os.path.join(libdir, "libXDOCGeometryIO.so"))
+    out = run([ostrel, "-c", script], env=env)
+    if not re.search(r"read 0 cannot read \S+triangle.stl: .*libXDOCGeometryIO", out):
+        fail("no clear report for the missing geometry readers", out)
 
     out, _ = flops.communicate(timeout=240)
     if flops.returncode != 1 or "CPU_MFLOPS=" not in out:

@@ -1,13 +1,14 @@
-// What the host looks up in the plug-in by name: the two factories and the
-// Tcl initialiser named in FiducialButton.xml. The description text and
-// GetLoadableModuleDescription are generated from the XML file by
-// ostrel_add_module.
+// What the host looks up in the plug-in by name: the two factories (one
+// macro line) and the Tcl initialiser named in FiducialButton.xml. The
+// description text and GetLoadableModuleDescription are generated from the
+// XML file by ostrel_add_module.
 #include "vtkFiducialButtonGUI.h"
 #include "vtkFiducialButtonLogic.h"
 
 #include "vtkKWPushButton.h"
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelBaseLogicTcl.h"
+#include "vtkOstrelLoadableModule.h"
 #include "vtkTclClassBinding.h"
 
 using R = vtkTclResult;
@@ -40,20 +41,10 @@ static vtkTclClassBinding vtkFiducialButtonGUIBinding()
 }
 VTK_TCL_CLASS_COMMANDS(vtkFiducialButtonGUI, vtkFiducialButtonGUIBinding)
 
+VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkFiducialButtonGUI, vtkFiducialButtonLogic)
+
 extern "C"
 {
-  // The pointers go out as vtkObjectBase*: that is what the Tcl runtime
-  // reads back from a factory's ClientData.
-  void* GetLoadableModuleGUI()
-  {
-    return static_cast<vtkObjectBase*>(vtkFiducialButtonGUI::New());
-  }
-
-  void* GetLoadableModuleLogic()
-  {
-    return static_cast<vtkObjectBase*>(vtkFiducialButtonLogic::New());
-  }
-
   int Fiducialbutton_Init(Tcl_Interp* interp)
   {
     vtkTclCreateNew(interp, "vtkFiducialButtonLogic", vtkTclNewInstance<vtkFiducialButtonLogic>,

@@ -3,7 +3,8 @@
 //   tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop]
 //                         [--step] [--until-stdin-closes] [FILE]
 //
-// FILE (default: the session's examples/data/probe-poses.txt) holds one pose
+// FILE (default: the session's examples/data/probe-poses.txt, installed
+// beside the program or in the source tree) holds one pose
 // per line: a time in milliseconds, then a 4x4 locator matrix by rows
 // (column 0 the tip, column 1 the normal pointing to the tip, column 2 the
 // transverse direction); lines starting with # are comments. Every client
@@ -243,6 +244,25 @@ int Usage()
     "[--step] [--until-stdin-closes] [FILE]\n");
   return 2;
 }
+
+// The session's pose file: beside the installed program (bin/../share/...),
+// or in the source tree of the build that made it.
+std::string DefaultPoses()
+{
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n > 0)
+  {
+    std::string dir(exe, static_cast<size_t>(n));
+    dir.erase(dir.find_last_of('/'));
+    const std::string installed = dir + "/" OSTREL_INSTALLED_POSES;
+    if (::access(installed.c_str(), R_OK) == 0)
+    {
+      return installed;
+    }
+  }
+  return OSTREL_DEFAULT_POSES;
+}
 }
 
 int main(int argc, char* argv[])
@@ -302,7 +322,7 @@ int main(int argc, char* argv[])
   }
   if (o.File.empty())
   {
-    o.File = OSTREL_DEFAULT_POSES;
+    o.File = DefaultPoses();
   }
   std::vector<Row> rows;
   if (!ReadPoses(o.File, rows))

@@ -1,32 +1,16 @@
 #include "vtkOstrelSceneView.h"
 
 #include "vtkKWApplication.h"
+#include "vtkOstrelSceneRenderer.h"
 #include "vtkTclClassBinding.h"
-#include "vtkTclVTKSources.h"
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCFiducialListNode.h"
-#include "vtkXDOCModelNode.h"
+#include "vtkXDOCLazyLibrary.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
-#include "vtkXDOCTransformNode.h"
 
-#include <vtkActor.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCamera.h>
-#include <vtkMath.h>
-#include <vtkGlyph3D.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
-#include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
-#include <vtkUnsignedCharArray.h>
 
 #include <tk.h>
 // X11 (through tk.h) defines None, which the binding's result kinds use.
@@ -34,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -43,67 +26,6 @@ vtkStandardNewMacro(vtkOstrelSceneView);
 namespace
 {
 int ViewCounter = 0;
-
-// Colours of the fiducial lists, in scene order.
-const double ListColours[][3] = { { 1.0, 0.85, 0.1 }, { 0.2, 0.9, 0.3 }, { 1.0, 0.4, 0.8 },
-  { 0.3, 0.8, 1.0 } };
-
-// One off-screen render window for the whole process, made on first use and
-// never destroyed: closing its display would unload the GL driver while the
-// process still runs, and leak checkers could then no longer tell the
-// driver's own allocations from ours.
-vtkRenderWindow* SharedWindow()
-{
-  static vtkRenderWindow* window = [] {
-    vtkRenderWindow* w = vtkRenderWindow::New();
-    w->SetOffScreenRendering(1);
-    return w;
-  }();
-  return window;
-}
-}
-
-struct vtkOstrelSceneView::Internals
-{
-  enum class Drag
-  {
-    None,
-    Rotate,
-    Pan,
-    Zoom
-  };
-
-  vtkNew<vtkRenderer> Renderer;
-  vtkNew<vtkCallbackCommand> NodeCallback;
-  std::map<vtkXDOCNode*, unsigned long> NodeTags;
-  unsigned long SceneTags[3] = { 0, 0, 0 };
-  bool Pending = false;
-  Tcl_Interp* Interp = nullptr;
-  Tcl_Command Command = nullptr;
-  std::string CommandName;
-  // The camera frames the scene once, then stays where the operator puts it.
-  bool Framed = false;
-  // Until the operator moves the camera, a canvas that changes size (as it
-  // does when the window first appears) is framed again for its new shape.
-  bool Moved = false;
-  int FramedSize[2] = { 0, 0 };
-  Drag Mode = Drag::None;
-  int LastX = 0;
-  int LastY = 0;
-  // The size of the last render: mouse moves are scaled by it.
-  int Width = 16;
-  int Height = 16;
-
-  void FrameAll(double aspect);
-};
-
-namespace
-{
-void RenderSoon(ClientData cd)
-{
-  auto* view = static_cast<vtkOstrelSceneView*>(cd);
-  view->Render();
-}
 
 // What VTK's trackball camera turns a pixel of mouse motion into.
 constexpr double MotionFactor = 10.0;
@@ -123,59 +45,99 @@ const char* const Bindings[][2] = {
   { "<<ResetView>>", "reset" },
   { "<Configure>", "render" },
 };
+
+// The rendering half (vtkOstrelSceneRenderer.h), opened from the folder of
+// this library the first time a view needs it.
+vtkXDOCLazyLibrary& RendererLibrary()
+{
+  static vtkXDOCLazyLibrary library(&RendererLibrary, "libOstrelSceneRenderer.so");
+  return library;
+}
 }
 
-void vtkOstrelSceneView::Internals::FrameAll(double aspect)
+struct vtkOstrelSceneView::Internals
 {
-  vtkCamera* camera = this->Renderer->GetActiveCamera();
-  camera->SetViewAngle(30);
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, -1, 0.35);
-  camera->SetViewUp(0, 0, 1);
-  camera->OrthogonalizeViewUp();
-  double bounds[6];
-  this->Renderer->ComputeVisiblePropBounds(bounds);
-  if (!vtkMath::AreBoundsInitialized(bounds))
+  enum class Drag
   {
-    this->Renderer->ResetCamera();
+    None,
+    Rotate,
+    Pan,
+    Zoom
+  };
+
+  vtkOstrelSceneView* Self = nullptr;
+  // Made when first needed: the renderer library brings VTK's rendering
+  // and the GL driver.
+  vtkOstrelSceneRenderer* Renderer = nullptr;
+  vtkNew<vtkCallbackCommand> NodeCallback;
+  std::map<vtkXDOCNode*, unsigned long> NodeTags;
+  unsigned long SceneTags[3] = { 0, 0, 0 };
+  bool Pending = false;
+  Tcl_Interp* Interp = nullptr;
+  Tcl_Command Command = nullptr;
+  std::string CommandName;
+  // The canvas item of the image, made by the first render: an instance of
+  // a photo image on a widget allocates its colours with one X round trip
+  // each, which need not delay the main window.
+  bool ImageShown = false;
+  // The first render, once the event loop runs (see RenderWhenIdle).
+  Tcl_TimerToken FirstRender = nullptr;
+  Drag Mode = Drag::None;
+  int LastX = 0;
+  int LastY = 0;
+  // The height of the last render: mouse zooms are scaled by it.
+  int Height = 16;
+
+  static void RenderWhenIdle(ClientData cd);
+  static void RenderFirst(ClientData cd);
+  void CancelRequest();
+};
+
+// The idle render. The first one waits for the event loop (a timer due at
+// once), which the host's startup does not run: its `update idletasks`
+// shows the main window without waiting for VTK's rendering and the GL
+// driver, and a host that runs a script and ends loads neither. Render
+// draws at once, first or not.
+void vtkOstrelSceneView::Internals::RenderWhenIdle(ClientData cd)
+{
+  auto* self = static_cast<vtkOstrelSceneView*>(cd);
+  Internals& impl = *self->Impl;
+  if (self->NumberOfRenders == 0)
+  {
+    impl.FirstRender = Tcl_CreateTimerHandler(0, RenderFirst, self);
     return;
   }
-  // The nearest camera on the default line of sight that sees every corner
-  // of the bounds in both directions of the canvas (a bounding sphere, as
-  // ResetCamera uses, leaves long or flat scenes small, and it ignores the
-  // canvas's width).
-  double direction[3], up[3], right[3];
-  camera->GetDirectionOfProjection(direction);
-  camera->GetViewUp(up);
-  vtkMath::Cross(direction, up, right);
-  vtkMath::Normalize(right);
-  const double centre[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-    (bounds[4] + bounds[5]) / 2 };
-  const double tanY = 0.95 * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2);
-  const double tanX = tanY * aspect;
-  double distance = 1e-3;
-  for (int corner = 0; corner < 8; ++corner)
+  impl.Pending = false;
+  self->Render();
+}
+
+void vtkOstrelSceneView::Internals::RenderFirst(ClientData cd)
+{
+  auto* self = static_cast<vtkOstrelSceneView*>(cd);
+  self->Impl->FirstRender = nullptr;
+  self->Impl->Pending = false;
+  self->Render();
+}
+
+// Drops a waiting request: the render runs now, or the view goes.
+void vtkOstrelSceneView::Internals::CancelRequest()
+{
+  if (this->FirstRender)
   {
-    double v[3];
-    for (int i = 0; i < 3; ++i)
-    {
-      v[i] = bounds[2 * i + ((corner >> i) & 1)] - centre[i];
-    }
-    const double depth = vtkMath::Dot(v, direction);
-    distance = std::max(distance, std::abs(vtkMath::Dot(v, right)) / tanX - depth);
-    distance = std::max(distance, std::abs(vtkMath::Dot(v, up)) / tanY - depth);
+    Tcl_DeleteTimerHandler(this->FirstRender);
+    this->FirstRender = nullptr;
   }
-  camera->SetFocalPoint(centre[0], centre[1], centre[2]);
-  camera->SetPosition(centre[0] - distance * direction[0], centre[1] - distance * direction[1],
-    centre[2] - distance * direction[2]);
+  else if (this->Pending)
+  {
+    Tcl_CancelIdleCall(RenderWhenIdle, this->Self);
+  }
+  this->Pending = false;
 }
 
 vtkOstrelSceneView::vtkOstrelSceneView()
   : Impl(new Internals)
 {
-  this->Impl->Renderer->SetBackground(0.11, 0.13, 0.17);
-  this->Impl->Renderer->SetBackground2(0.27, 0.31, 0.38);
-  this->Impl->Renderer->GradientBackgroundOn();
+  this->Impl->Self = this;
   this->Impl->NodeCallback->SetClientData(this);
   this->Impl->NodeCallback->SetCallback(
     [](vtkObject* caller, unsigned long event, void* cd, void* callData) {
@@ -202,7 +164,10 @@ vtkOstrelSceneView::vtkOstrelSceneView()
       else if (event == vtkXDOCScene::SceneClosedEvent)
       {
         impl.NodeTags.clear(); // the scene dropped its nodes' observers with them
-        impl.Framed = false;   // a new scene is framed afresh
+        if (impl.Renderer)
+        {
+          impl.Renderer->ResetView(); // a new scene is framed afresh
+        }
       }
       (void)caller;
       self->RequestRender();
@@ -212,10 +177,7 @@ vtkOstrelSceneView::vtkOstrelSceneView()
 vtkOstrelSceneView::~vtkOstrelSceneView()
 {
   Internals& impl = *this->Impl;
-  if (impl.Pending)
-  {
-    Tcl_CancelIdleCall(RenderSoon, this);
-  }
+  impl.CancelRequest();
   if (impl.Command && !Tcl_InterpDeleted(impl.Interp))
   {
     // The canvas may outlive the view: its bind tag must not call a dead command.
@@ -228,6 +190,10 @@ vtkOstrelSceneView::~vtkOstrelSceneView()
     Tcl_Command token = impl.Command;
     impl.Command = nullptr;
     Tcl_DeleteCommandFromToken(impl.Interp, token);
+  }
+  if (impl.Renderer)
+  {
+    impl.Renderer->Delete();
   }
   this->SetXDOCScene(nullptr);
 }
@@ -294,8 +260,8 @@ int vtkOstrelSceneView::Create(const char* canvas)
   this->ImageName = "ostrelSceneView" + std::to_string(number);
   this->BindTag = "OstrelSceneView" + std::to_string(number);
   impl.CommandName = "::ostrel::sceneview" + std::to_string(number);
-  std::string script = "image create photo " + this->ImageName + "; " + canvas +
-    " create image 0 0 -anchor nw -image " + this->ImageName + "; bindtags " + canvas +
+  // The canvas item of the image waits for the first render.
+  std::string script = "image create photo " + this->ImageName + "; bindtags " + canvas +
     " [linsert [bindtags " + canvas + "] 1 " + this->BindTag + "]";
   for (const auto& binding : Bindings)
   {
@@ -395,7 +361,7 @@ void vtkOstrelSceneView::RequestRender()
     return;
   }
   this->Impl->Pending = true;
-  Tcl_DoWhenIdle(RenderSoon, this);
+  Tcl_DoWhenIdle(Internals::RenderWhenIdle, this);
 }
 
 int vtkOstrelSceneView::GetRenderPending()
@@ -403,51 +369,49 @@ int vtkOstrelSceneView::GetRenderPending()
   return this->Impl->Pending ? 1 : 0;
 }
 
+vtkOstrelSceneRenderer* vtkOstrelSceneView::GetRenderer(const char* what)
+{
+  Internals& impl = *this->Impl;
+  if (!impl.Renderer)
+  {
+    auto make = reinterpret_cast<vtkOstrelSceneRendererFactory>(
+      RendererLibrary().Symbol(VTK_OSTREL_SCENE_RENDERER_FACTORY));
+    if (!make)
+    {
+      vtkErrorMacro(<< what << ": cannot load the renderer: " << RendererLibrary().GetError());
+      return nullptr;
+    }
+    impl.Renderer = make();
+  }
+  return impl.Renderer;
+}
+
 void vtkOstrelSceneView::ResetView()
 {
-  this->Impl->Framed = false;
+  // Nothing is framed before the renderer exists.
+  if (this->Impl->Renderer)
+  {
+    this->Impl->Renderer->ResetView();
+  }
   this->RequestRender();
 }
 
 void vtkOstrelSceneView::Rotate(double dx, double dy)
 {
-  Internals& impl = *this->Impl;
-  vtkCamera* camera = impl.Renderer->GetActiveCamera();
-  // Canvas y runs down, VTK's display y up.
-  camera->Azimuth(-20.0 / impl.Width * dx * MotionFactor);
-  camera->Elevation(20.0 / impl.Height * dy * MotionFactor);
-  camera->OrthogonalizeViewUp();
-  impl.Moved = true;
-  this->RequestRender();
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("Rotate"))
+  {
+    renderer->Rotate(dx, dy);
+    this->RequestRender();
+  }
 }
 
 void vtkOstrelSceneView::Pan(double dx, double dy)
 {
-  Internals& impl = *this->Impl;
-  vtkCamera* camera = impl.Renderer->GetActiveCamera();
-  double direction[3], up[3], right[3], trueUp[3];
-  camera->GetDirectionOfProjection(direction);
-  camera->GetViewUp(up);
-  vtkMath::Cross(direction, up, right);
-  vtkMath::Normalize(right);
-  vtkMath::Cross(right, direction, trueUp);
-  vtkMath::Normalize(trueUp);
-  // World length of one pixel at the focal point, so the scene follows the pointer.
-  const double pixel = 2.0 * camera->GetDistance() *
-    std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2.0) / impl.Height;
-  double focal[3], position[3];
-  camera->GetFocalPoint(focal);
-  camera->GetPosition(position);
-  for (int i = 0; i < 3; ++i)
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("Pan"))
   {
-    const double move = (-dx * right[i] + dy * trueUp[i]) * pixel;
-    focal[i] += move;
-    position[i] += move;
+    renderer->Pan(dx, dy);
+    this->RequestRender();
   }
-  camera->SetFocalPoint(focal);
-  camera->SetPosition(position);
-  impl.Moved = true;
-  this->RequestRender();
 }
 
 void vtkOstrelSceneView::Zoom(double factor)
@@ -456,34 +420,47 @@ void vtkOstrelSceneView::Zoom(double factor)
   {
     return;
   }
-  this->Impl->Renderer->GetActiveCamera()->Dolly(factor);
-  this->Impl->Moved = true;
-  this->RequestRender();
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("Zoom"))
+  {
+    renderer->Zoom(factor);
+    this->RequestRender();
+  }
 }
 
 void vtkOstrelSceneView::GetCameraPosition(double position[3])
 {
-  this->Impl->Renderer->GetActiveCamera()->GetPosition(position);
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("GetCameraPosition"))
+  {
+    renderer->GetCameraPosition(position);
+    return;
+  }
+  std::fill_n(position, 3, 0.0);
 }
 
 void vtkOstrelSceneView::GetCameraFocalPoint(double focalPoint[3])
 {
-  this->Impl->Renderer->GetActiveCamera()->GetFocalPoint(focalPoint);
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("GetCameraFocalPoint"))
+  {
+    renderer->GetCameraFocalPoint(focalPoint);
+    return;
+  }
+  std::fill_n(focalPoint, 3, 0.0);
 }
 
 void vtkOstrelSceneView::GetCameraViewUp(double viewUp[3])
 {
-  this->Impl->Renderer->GetActiveCamera()->GetViewUp(viewUp);
+  if (vtkOstrelSceneRenderer* renderer = this->GetRenderer("GetCameraViewUp"))
+  {
+    renderer->GetCameraViewUp(viewUp);
+    return;
+  }
+  std::fill_n(viewUp, 3, 0.0);
 }
 
 void vtkOstrelSceneView::Render()
 {
   Internals& impl = *this->Impl;
-  if (impl.Pending)
-  {
-    Tcl_CancelIdleCall(RenderSoon, this);
-    impl.Pending = false;
-  }
+  impl.CancelRequest();
   Tcl_Interp* interp = impl.Interp;
   if (!interp || Tcl_InterpDeleted(interp))
   {
@@ -498,111 +475,22 @@ void vtkOstrelSceneView::Render()
   // An unmapped canvas has no size yet: use the size it asks for.
   const int width = std::max(16, Tk_IsMapped(tkwin) ? Tk_Width(tkwin) : Tk_ReqWidth(tkwin));
   const int height = std::max(16, Tk_IsMapped(tkwin) ? Tk_Height(tkwin) : Tk_ReqHeight(tkwin));
-
-  impl.Renderer->RemoveAllViewProps();
-  int drawn = 0;
-  if (vtkXDOCScene* scene = this->XDOCScene)
+  vtkOstrelSceneRenderer* renderer = this->GetRenderer("Render");
+  if (!renderer)
   {
-    const int models = scene->GetNumberOfNodesByClass("vtkXDOCModelNode");
-    for (int i = 0; i < models; ++i)
-    {
-      auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCModelNode"));
-      vtkXDOCDisplayNode* display = model ? model->GetNthDisplayNode(0) : nullptr;
-      if (!display || !display->GetVisibility() || !model->GetPolyData() ||
-        !vtkTclCellsAreValid(model->GetPolyData()))
-      {
-        continue;
-      }
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputData(model->GetPolyData());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(display->GetColor());
-      if (const char* opacity = display->GetAttribute("ViewOpacity"))
-      {
-        actor->GetProperty()->SetOpacity(std::atof(opacity));
-      }
-      vtkNew<vtkMatrix4x4> toWorld;
-      vtkXDOCTransformNode* parent = model->GetParentTransformNode();
-      if (parent && parent->GetMatrixTransformToWorld(toWorld))
-      {
-        actor->SetUserMatrix(toWorld);
-      }
-      impl.Renderer->AddActor(actor);
-      ++drawn;
-    }
-    const int lists = scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode");
-    for (int i = 0; i < lists; ++i)
-    {
-      auto* list = vtkXDOCFiducialListNode::SafeDownCast(
-        scene->GetNthNodeByClass(i, "vtkXDOCFiducialListNode"));
-      vtkNew<vtkPoints> points;
-      for (int p = 0; list && p < list->GetNumberOfFiducials(); ++p)
-      {
-        if (list->GetNthFiducialVisibility(p))
-        {
-          const float* xyz = list->GetNthFiducialXYZ(p);
-          points->InsertNextPoint(xyz[0], xyz[1], xyz[2]);
-        }
-      }
-      if (points->GetNumberOfPoints() == 0)
-      {
-        continue;
-      }
-      vtkNew<vtkPolyData> centres;
-      centres->SetPoints(points);
-      vtkNew<vtkSphereSource> sphere;
-      sphere->SetRadius(3.5);
-      vtkNew<vtkGlyph3D> glyphs;
-      glyphs->SetInputData(centres);
-      glyphs->SetSourceConnection(sphere->GetOutputPort());
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputConnection(glyphs->GetOutputPort());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(const_cast<double*>(ListColours[i % 4]));
-      impl.Renderer->AddActor(actor);
-      ++drawn;
-    }
+    return;
   }
-  this->NumberOfDrawnObjects = drawn;
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  this->NumberOfDrawnObjects = renderer->Render(this->XDOCScene, width, height, rgb.data());
   ++this->NumberOfRenders;
-  impl.Width = width;
   impl.Height = height;
-  vtkRenderWindow* window = SharedWindow();
-  window->AddRenderer(impl.Renderer);
-  window->SetSize(width, height);
-  // Framing needs the window's aspect, so it waits for the renderer to be in it.
-  const bool resized = width != impl.FramedSize[0] || height != impl.FramedSize[1];
-  if (drawn > 0 && (!impl.Framed || (!impl.Moved && resized)))
-  {
-    impl.FrameAll(static_cast<double>(width) / height);
-    impl.Framed = true;
-    impl.Moved = false;
-    impl.FramedSize[0] = width;
-    impl.FramedSize[1] = height;
-  }
-  impl.Renderer->ResetCameraClippingRange();
-  window->Render();
-  vtkNew<vtkUnsignedCharArray> pixels;
-  window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
-  window->RemoveRenderer(impl.Renderer);
-  // VTK's rows run bottom-up; Tk's top-down.
-  std::vector<unsigned char> flipped(static_cast<size_t>(width) * height * 3);
-  const unsigned char* src = pixels->GetPointer(0);
-  for (int y = 0; y < height; ++y)
-  {
-    std::copy(src + static_cast<size_t>(height - 1 - y) * width * 3,
-      src + static_cast<size_t>(height - y) * width * 3,
-      flipped.begin() + static_cast<size_t>(y) * width * 3);
-  }
   Tk_PhotoHandle photo = Tk_FindPhoto(interp, this->ImageName.c_str());
   if (!photo)
   {
     return;
   }
   Tk_PhotoImageBlock block;
-  block.pixelPtr = flipped.data();
+  block.pixelPtr = rgb.data();
   block.width = width;
   block.height = height;
   block.pitch = width * 3;
@@ -613,6 +501,19 @@ void vtkOstrelSceneView::Render()
   block.offset[3] = 0;
   Tk_PhotoSetSize(interp, photo, width, height);
   Tk_PhotoPutBlock(interp, photo, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET);
+  if (!impl.ImageShown)
+  {
+    // Beneath whatever else the canvas shows, as if made first.
+    const std::string script = this->Canvas + " lower [" + this->Canvas +
+      " create image 0 0 -anchor nw -image " + this->ImageName + "]";
+    if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
+    {
+      vtkErrorMacro("Render: " << Tcl_GetStringResult(interp));
+      return;
+    }
+    Tcl_ResetResult(interp);
+    impl.ImageShown = true;
+  }
 }
 
 void vtkOstrelSceneView::PrintSelf(ostream& os, vtkIndent indent)

@@ -20,6 +20,12 @@
  * the virtual event <<ResetView>> (the View menu's "Reset view") frame
  * everything again. The view's bindings live on a bind tag of their own, so
  * the canvas's other bindings (the interactor style's) still see every event.
+ *
+ * VTK's rendering and the GL driver are in the renderer library
+ * (vtkOstrelSceneRenderer), opened when the view first draws or moves its
+ * camera. The first requested render waits for the event loop (Render draws
+ * at once), and the canvas gets the image item at the first render: the
+ * host's startup loads neither, and shows its main window without them.
  */
 #ifndef vtkOstrelSceneView_h
 #define vtkOstrelSceneView_h
@@ -31,6 +37,7 @@
 #include <memory>
 #include <string>
 
+class vtkOstrelSceneRenderer;
 class vtkXDOCScene;
 
 class vtkOstrelSceneView : public vtkObject
@@ -92,6 +99,9 @@ private:
   void operator=(const vtkOstrelSceneView&) = delete;
 
   static int CommandProc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  /** The renderer, made (and its library opened) on first use; null, with
+   * an error naming @a what, when the library cannot be opened. */
+  vtkOstrelSceneRenderer* GetRenderer(const char* what);
 
   struct Internals;
   std::unique_ptr<Internals> Impl;

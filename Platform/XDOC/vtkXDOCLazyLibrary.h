@@ -1,0 +1,53 @@
+/**
+ * @class vtkXDOCLazyLibrary
+ * @brief A library of the project that lies beside another and is opened
+ * on first use, for what a host need not load to start.
+ *
+ * The file is looked up in the folder of the library that holds @a anchor
+ * (any function of the caller's own library), so it is found in the build
+ * tree and in an installed, moved tree alike. It is opened once, when
+ * Symbol is first called, and stays open for the life of the process (what
+ * it made may outlive any one user).
+ *
+ * @code
+ * static vtkXDOCLazyLibrary renderer(&Ostrelsceneview_Init, "libOstrelSceneRenderer.so");
+ * auto* make = reinterpret_cast<Factory>(renderer.Symbol("vtkOstrelSceneRendererNew"));
+ * if (!make) { report(renderer.GetError()); }
+ * @endcode
+ */
+#ifndef vtkXDOCLazyLibrary_h
+#define vtkXDOCLazyLibrary_h
+
+#include <mutex>
+#include <string>
+
+class vtkXDOCLazyLibrary
+{
+public:
+  template <class F>
+  vtkXDOCLazyLibrary(F* anchor, const char* fileName)
+    : Anchor(reinterpret_cast<void*>(anchor))
+    , FileName(fileName)
+  {
+  }
+  vtkXDOCLazyLibrary(const vtkXDOCLazyLibrary&) = delete;
+  void operator=(const vtkXDOCLazyLibrary&) = delete;
+
+  /**
+   * The address of @a name in the library, opening it first; null when the
+   * library cannot be opened or lacks the name (GetError says which).
+   */
+  void* Symbol(const char* name);
+  /** Why the last Symbol call returned null. */
+  const std::string& GetError() const { return this->Error; }
+
+private:
+  void* Anchor;
+  std::string FileName;
+  std::once_flag Opened;
+  void* Handle = nullptr;
+  std::string OpenError;
+  std::string Error;
+};
+
+#endif
