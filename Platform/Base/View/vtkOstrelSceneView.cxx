@@ -462,7 +462,9 @@ void vtkOstrelSceneView::Render()
   Internals& impl = *this->Impl;
   impl.CancelRequest();
   Tcl_Interp* interp = impl.Interp;
-  if (!interp || Tcl_InterpDeleted(interp))
+  // While the host unwinds an exit through its command limit no script runs,
+  // and nothing would be seen of the picture anyway.
+  if (!interp || Tcl_InterpDeleted(interp) || Tcl_LimitExceeded(interp))
   {
     return;
   }

@@ -78,7 +78,12 @@ def main():
     ours_command = [ostrel, '--python'] + (['--private-tcl'] if mode == 'private' else [])
     ignored = IGNORED_ON_HOST if mode == 'host' else {}
     suites = SUITES if mode == 'private' else [s for s in SUITES if s not in PRIVATE_ONLY_SUITES]
-    stock_rc, stock, _ = run([PYTHON], suites)
+    # Stock is only the yardstick: a crash of its run on a loaded display
+    # says nothing of ours, so it gets two more tries. Ours gets one.
+    for _ in range(3):
+        stock_rc, stock, _ = run([PYTHON], suites)
+        if stock_rc == 0:
+            break
     ours_rc, ours, text = run(ours_command, suites, ignored)
     problems = []
     if stock_rc != 0:
