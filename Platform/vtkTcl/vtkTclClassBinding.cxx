@@ -497,6 +497,22 @@ int CallHolding(vtkTclRuntime* rt, vtkObject* op, Call call)
   return code;
 }
 
+// The same through the instance record. A name that owns its object keeps
+// it alive already: the record counts the call, and a deletion of the
+// command meanwhile leaves the record and the name's reference to the end
+// of the outermost call, so no reference is taken for the call. A name
+// that owns nothing (an object C++ holds) takes one, as above.
+template <class Call>
+inline int CallKeepingAlive(vtkTclInstance* inst, vtkObject* op, Call call)
+{
+  ++inst->Calls;
+  const int code = inst->Owns ? call() : CallHolding(inst->Runtime, op, call);
+  if (--inst->Calls == 0 && inst->CommandGone)
+  {
+    vtkTclReleaseInstance(inst);
+  }
+  return code;
+}
 }
 
 const char* vtkTclCallWords::operator[](int i) const
@@ -1073,7 +1089,7 @@ int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const cha
   {
     return dispatcher(op, interp, argc, argv);
   }
-  return CallHolding(static_cast<vtkTclInstance*>(arg)->Runtime, op,
+  return CallKeepingAlive(static_cast<vtkTclInstance*>(arg), op,
     [&]() { return dispatcher(op, interp, argc, argv); });
 }
 
@@ -1105,7 +1121,7 @@ int vtkTclInstanceObjCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Ob
     return TCL_ERROR;
   }
   vtkTclRuntime* rt = inst->Runtime;
-  return CallHolding(rt, op, [&]() {
+  return CallKeepingAlive(inst, op, [&]() {
     return cls->DispatchRoute(op, interp, { objc, nullptr, objv, rt }, route);
   });
 }

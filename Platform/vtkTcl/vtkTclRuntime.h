@@ -30,6 +30,13 @@ struct vtkTclInstance : vtkTclCommandArgStruct
   Tcl_Obj* NameObj = nullptr;         ///< Name as a Tcl object, shared by results
   bool Owns = false;                  ///< the name holds one reference
   unsigned long DeleteTag = 0;        ///< observer of the object's DeleteEvent
+  /**
+   * Calls of the instance command in progress. While there are any, a
+   * deleted command leaves the record, and the reference the name owns, to
+   * the outermost call to release: that reference is the call's keep-alive.
+   */
+  int Calls = 0;
+  bool CommandGone = false; ///< the command was deleted during a call
 };
 
 struct vtkTclClassInfo
@@ -120,5 +127,11 @@ private:
   int LiveInstances = 0;
   bool Detached = false;
 };
+
+/**
+ * Frees the record of a deleted instance command, releasing the reference
+ * its name owns.
+ */
+void vtkTclReleaseInstance(vtkTclInstance* inst);
 
 #endif

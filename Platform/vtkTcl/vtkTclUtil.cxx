@@ -61,13 +61,13 @@ void InstanceCommandRenamed(ClientData cd, Tcl_Interp*, const char*, const char*
   inst->Runtime->Rename(inst, DisplayName(newName));
 }
 
-// Delete callback of an instance command: releases the object when the name owns it.
+// Delete callback of an instance command: releases the object when the name
+// owns it, unless a call of the command is in progress (the call does it).
 void InstanceCommandDeleted(ClientData cd)
 {
   auto* inst = static_cast<vtkTclInstance*>(static_cast<vtkTclCommandArgStruct*>(cd));
   vtkTclRuntime* rt = inst->Runtime;
-  vtkObjectBase* obj = inst->Pointer;
-  if (obj)
+  if (vtkObjectBase* obj = inst->Pointer)
   {
     rt->Forget(inst);
     if (inst->DeleteTag)
@@ -76,20 +76,15 @@ void InstanceCommandDeleted(ClientData cd)
       {
         o->RemoveObserver(inst->DeleteTag);
       }
-    }
-    if (inst->Owns)
-    {
-      ++rt->InDelete;
-      obj->UnRegister(nullptr);
-      --rt->InDelete;
+      inst->DeleteTag = 0;
     }
   }
-  if (inst->NameObj)
+  if (inst->Calls > 0)
   {
-    Tcl_DecrRefCount(inst->NameObj);
+    inst->CommandGone = true;
+    return;
   }
-  delete inst;
-  rt->InstanceFreed();
+  vtkTclReleaseInstance(inst);
 }
 
 // The class command: "className name" makes an object; "className ListInstances".
@@ -130,6 +125,23 @@ int ClassCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]
   Tcl_SetResult(interp, const_cast<char*>(argv[1]), TCL_VOLATILE);
   return TCL_OK;
 }
+}
+
+void vtkTclReleaseInstance(vtkTclInstance* inst)
+{
+  vtkTclRuntime* rt = inst->Runtime;
+  if (inst->Pointer && inst->Owns)
+  {
+    ++rt->InDelete;
+    inst->Pointer->UnRegister(nullptr);
+    --rt->InDelete;
+  }
+  if (inst->NameObj)
+  {
+    Tcl_DecrRefCount(inst->NameObj);
+  }
+  delete inst;
+  rt->InstanceFreed();
 }
 
 vtkTclRuntime::vtkTclRuntime(Tcl_Interp* interp)
