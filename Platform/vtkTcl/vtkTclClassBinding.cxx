@@ -466,6 +466,54 @@ bool Convert(const vtkTclMethod& m, vtkTclCall& call, const char* const* argv,
 }
 
 
+// A method whose arguments are all numbers (or that takes the words as they come).
+bool TakesNumbersOnly(const vtkTclMethod& m)
+{
+  for (const vtkTclArg& a : m.Args)
+  {
+    if (a.Kind != vtkTclArgKind::Int && a.Kind != vtkTclArgKind::Float &&
+      a.Kind != vtkTclArgKind::Double)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Convert for such a method when every word holds a number Tcl has cached
+// that the general rules would take as it is; false sends the call to them.
+inline bool ConvertCachedNumbers(const vtkTclMethod& m, Tcl_Obj* const* objv, vtkTclCall& call)
+{
+  const vtkTclArg* args = m.Args.data();
+  const int n = m.NumberOfArgs;
+  for (int i = 0; i < n; ++i)
+  {
+    const Tcl_Obj* o = objv[2 + i];
+    if (args[i].Kind == vtkTclArgKind::Int)
+    {
+      if (o->typePtr != TclIntType || o->internalRep.longValue < INT_MIN ||
+        o->internalRep.longValue > INT_MAX)
+      {
+        return false;
+      }
+      call.Values[i].I = static_cast<int>(o->internalRep.longValue);
+    }
+    else if (o->typePtr == TclDoubleType && !std::isnan(o->internalRep.doubleValue))
+    {
+      call.Values[i].D = o->internalRep.doubleValue;
+    }
+    else if (o->typePtr == TclIntType)
+    {
+      call.Values[i].D = static_cast<double>(o->internalRep.longValue);
+    }
+    else
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Asks a dispatcher (interp null, as for typecasts) for its vtkTclClass. The
 // word is recognised by its address: no script can pass it.
 const char ClassQuery[] = "vtkTclClassQuery";
@@ -577,10 +625,21 @@ struct vtkTclClass::Slot
   /** The entries to try for more words than any fixed-arity entry takes. */
   std::vector<const vtkTclMethod*> AnyArgs;
 
+  /**
+   * Per list of ByArgc (AnyArgs last): its first entry takes numbers only,
+   * so words holding Tcl's cached numbers convert without the general rules.
+   */
+  std::vector<unsigned char> NumbersFirst;
+
   const std::vector<const vtkTclMethod*>& Candidates(int argc) const
   {
     const size_t i = static_cast<size_t>(argc - 2);
     return i < this->ByArgc.size() ? this->ByArgc[i] : this->AnyArgs;
+  }
+  bool FirstTakesNumbers(int argc) const
+  {
+    const size_t i = static_cast<size_t>(argc - 2);
+    return this->NumbersFirst[i < this->ByArgc.size() ? i : this->ByArgc.size()] != 0;
   }
 };
 
@@ -626,6 +685,17 @@ void vtkTclClass::BuildTables()
       slot.ByArgc.resize(m.NumberOfArgs + 1, slot.AnyArgs);
     }
     slot.ByArgc[m.NumberOfArgs].push_back(&m);
+  }
+  for (auto& entry : slots)
+  {
+    Slot& slot = entry.second;
+    slot.NumbersFirst.clear();
+    for (size_t i = 0; i <= slot.ByArgc.size(); ++i)
+    {
+      const std::vector<const vtkTclMethod*>& list =
+        i < slot.ByArgc.size() ? slot.ByArgc[i] : slot.AnyArgs;
+      slot.NumbersFirst.push_back(!list.empty() && TakesNumbersOnly(*list.front()));
+    }
   }
   slots["GetSuperClassName"].SuperClassName = true;
   slots["ListInstances"].List = Slot::Listing::Instances;
@@ -926,6 +996,14 @@ int vtkTclClass::DispatchLevel(
       call.Argv.Argv = w.Argv;
       call.Argv.Objv = w.Objv;
       call.Argv.Argc = w.Argc;
+      if (w.Objv && slot.FirstTakesNumbers(w.Argc) &&
+        ConvertCachedNumbers(*candidates.front(), w.Objv, call))
+      {
+        // No objects among the arguments: nothing to hold for the call.
+        const vtkTclResult result = candidates.front()->Invoke(call);
+        result.Apply(interp, w.Runtime);
+        return result.IsError() ? TCL_ERROR : TCL_OK;
+      }
       for (const vtkTclMethod* m : candidates)
       {
         if (!Convert(*m, call, w.Argv, w.Objv, w.Runtime))
