@@ -514,6 +514,21 @@ inline bool ConvertCachedNumbers(const vtkTclMethod& m, Tcl_Obj* const* objv, vt
   return true;
 }
 
+// Runs a method on converted arguments and sets what it returns as the result.
+inline int InvokeAndApply(const vtkTclMethod& m, vtkTclCall& call, vtkTclRuntime* runtime)
+{
+  const vtkTclResult result = m.Invoke(call);
+  result.Apply(call.Interp, runtime);
+  return result.IsError() ? TCL_ERROR : TCL_OK;
+}
+
+// What a C++ exception escaping a method becomes.
+int UncaughtException(Tcl_Interp* interp, const std::exception& e)
+{
+  AppendText(interp, std::string("Uncaught exception: ") + e.what() + "\n");
+  return TCL_ERROR;
+}
+
 // Asks a dispatcher (interp null, as for typecasts) for its vtkTclClass. The
 // word is recognised by its address: no script can pass it.
 const char ClassQuery[] = "vtkTclClassQuery";
@@ -686,6 +701,11 @@ void vtkTclClass::BuildTables()
     }
     slot.ByArgc[m.NumberOfArgs].push_back(&m);
   }
+  slots["GetSuperClassName"].SuperClassName = true;
+  slots["ListInstances"].List = Slot::Listing::Instances;
+  slots["ListMethods"].List = Slot::Listing::Methods;
+  slots["DescribeMethods"].List = Slot::Listing::Describe;
+  // Every slot, the built-ins' own included.
   for (auto& entry : slots)
   {
     Slot& slot = entry.second;
@@ -697,10 +717,6 @@ void vtkTclClass::BuildTables()
       slot.NumbersFirst.push_back(!list.empty() && TakesNumbersOnly(*list.front()));
     }
   }
-  slots["GetSuperClassName"].SuperClassName = true;
-  slots["ListInstances"].List = Slot::Listing::Instances;
-  slots["ListMethods"].List = Slot::Listing::Methods;
-  slots["DescribeMethods"].List = Slot::Listing::Describe;
 }
 
 vtkTclClass::~vtkTclClass()
@@ -1000,9 +1016,7 @@ int vtkTclClass::DispatchLevel(
         ConvertCachedNumbers(*candidates.front(), w.Objv, call))
       {
         // No objects among the arguments: nothing to hold for the call.
-        const vtkTclResult result = candidates.front()->Invoke(call);
-        result.Apply(interp, w.Runtime);
-        return result.IsError() ? TCL_ERROR : TCL_OK;
+        return InvokeAndApply(*candidates.front(), call, w.Runtime);
       }
       for (const vtkTclMethod* m : candidates)
       {
@@ -1011,15 +1025,12 @@ int vtkTclClass::DispatchLevel(
           continue;
         }
         const ArgumentHolds holds(*m, call, w.Runtime);
-        const vtkTclResult result = m->Invoke(call);
-        result.Apply(interp, w.Runtime);
-        return result.IsError() ? TCL_ERROR : TCL_OK;
+        return InvokeAndApply(*m, call, w.Runtime);
       }
     }
     catch (const std::exception& e)
     {
-      AppendText(interp, std::string("Uncaught exception: ") + e.what() + "\n");
-      return TCL_ERROR;
+      return UncaughtException(interp, e);
     }
   }
   switch (slot.List)
@@ -1199,6 +1210,38 @@ int vtkTclInstanceObjCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Ob
     return TCL_ERROR;
   }
   vtkTclRuntime* rt = inst->Runtime;
+  if (route && !route->Levels.empty())
+  {
+    // The first class that knows the name answers with its first entry for
+    // this many words when that takes numbers only and the words hold
+    // cached numbers: what the level's dispatch would do, without its steps.
+    const vtkTclClass* level = route->Levels.front().first;
+    const vtkTclClass::Slot& slot = *route->Levels.front().second;
+    if (!slot.SuperClassName && slot.FirstTakesNumbers(objc))
+    {
+      const vtkTclMethod& m = *slot.Candidates(objc).front();
+      vtkTclCall call;
+      if (ConvertCachedNumbers(m, objv, call))
+      {
+        call.Self = op;
+        call.Interp = interp;
+        call.Class = &level->Binding;
+        call.Argc = objc;
+        call.Argv.Objv = objv;
+        call.Argv.Argc = objc;
+        return CallKeepingAlive(inst, op, [&]() {
+          try
+          {
+            return InvokeAndApply(m, call, rt);
+          }
+          catch (const std::exception& e)
+          {
+            return UncaughtException(interp, e);
+          }
+        });
+      }
+    }
+  }
   return CallKeepingAlive(inst, op, [&]() {
     return cls->DispatchRoute(op, interp, { objc, nullptr, objv, rt }, route);
   });
