@@ -101,6 +101,9 @@ public:
   Tcl_Interp* Interp;
   std::map<std::string, vtkTclClassInfo> Classes;
   std::unordered_map<vtkObjectBase*, vtkTclInstance*> ByObject;
+  /** The entry of ByObject found or made last (both null when none). */
+  mutable vtkObjectBase* LastObject = nullptr;
+  mutable vtkTclInstance* LastInstance = nullptr;
   /** Objects kept alive by the calls in progress, innermost last. */
   std::vector<vtkObjectBase*> Held;
   /** How many of @a obj's references are the calls' own (not the script's). */

@@ -249,6 +249,8 @@ vtkTclInstance* vtkTclRuntime::Bind(
     this->Interp, Tcl_GetString(fullName), TCL_TRACE_RENAME, InstanceCommandRenamed, inst);
   Tcl_DecrRefCount(fullName);
   this->ByObject[obj] = inst;
+  this->LastObject = obj;
+  this->LastInstance = inst;
   return inst;
 }
 
@@ -264,6 +266,11 @@ void vtkTclRuntime::Rename(vtkTclInstance* inst, const std::string& name)
 
 void vtkTclRuntime::Forget(vtkTclInstance* inst)
 {
+  if (this->LastInstance == inst)
+  {
+    this->LastObject = nullptr;
+    this->LastInstance = nullptr;
+  }
   auto o = inst->Pointer ? this->ByObject.find(inst->Pointer) : this->ByObject.end();
   if (o != this->ByObject.end() && o->second == inst)
   {
@@ -340,8 +347,19 @@ void* vtkTclRuntime::Cast(
 
 vtkTclInstance* vtkTclRuntime::FindByObject(vtkObjectBase* obj) const
 {
+  // A method returning an object mostly returns the one it returned last.
+  if (obj && obj == this->LastObject)
+  {
+    return this->LastInstance;
+  }
   auto it = this->ByObject.find(obj);
-  return it == this->ByObject.end() ? nullptr : it->second;
+  if (it == this->ByObject.end())
+  {
+    return nullptr;
+  }
+  this->LastObject = obj;
+  this->LastInstance = it->second;
+  return it->second;
 }
 
 bool vtkTclRuntime::Typecast(vtkTclCommandFunction proc, vtkObjectBase* obj, const char* className,
