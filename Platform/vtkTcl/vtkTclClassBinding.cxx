@@ -491,12 +491,12 @@ inline bool ConvertCachedNumbers(const vtkTclMethod& m, Tcl_Obj* const* objv, vt
     const Tcl_Obj* o = objv[2 + i];
     if (args[i].Kind == vtkTclArgKind::Int)
     {
-      if (o->typePtr != TclIntType || o->internalRep.longValue < INT_MIN ||
-        o->internalRep.longValue > INT_MAX)
+      const long v = o->internalRep.longValue;
+      if (o->typePtr != TclIntType || v != static_cast<int>(v))
       {
         return false;
       }
-      call.Values[i].I = static_cast<int>(o->internalRep.longValue);
+      call.Values[i].I = static_cast<int>(v);
     }
     else if (o->typePtr == TclDoubleType && !std::isnan(o->internalRep.doubleValue))
     {
