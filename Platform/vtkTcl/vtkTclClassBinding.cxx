@@ -196,10 +196,8 @@ void vtkTclResult::Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const
         vtkTclRuntime* rt = runtime ? runtime : vtkTclRuntime::Get(interp);
         Tcl_Obj* name = rt->NameObjectOf(
           rt->InstanceFor(this->ObjectValue, this->ClassName, this->K == Kind::OwnedObject));
-        if (Tcl_GetObjResult(interp) != name)
-        {
-          Tcl_SetObjResult(interp, name);
-        }
+        // (Setting the result the interpreter holds already is harmless.)
+        Tcl_SetObjResult(interp, name);
       }
       break;
   }
