@@ -570,7 +570,7 @@ inline int CallKeepingAlive(vtkTclInstance* inst, vtkObject* op, Call call)
   const int code = inst->Owns ? call() : CallHolding(inst->Runtime, op, call);
   if (--inst->Calls == 0 && inst->CommandGone)
   {
-    vtkTclReleaseInstance(inst);
+    vtkTclReleaseInstance(inst, false);
   }
   return code;
 }

@@ -133,8 +133,11 @@ private:
 
 /**
  * Frees the record of a deleted instance command, releasing the reference
- * its name owns.
+ * its name owns; @a inDelete marks the release as the runtime's deletion
+ * (vtkTclInDelete), as when the command goes outside a call. A release left
+ * to the end of a call is not marked: the object goes as when the call's
+ * own hold on it was the last.
  */
-void vtkTclReleaseInstance(vtkTclInstance* inst);
+void vtkTclReleaseInstance(vtkTclInstance* inst, bool inDelete);
 
 #endif

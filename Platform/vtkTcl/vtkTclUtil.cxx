@@ -84,7 +84,7 @@ void InstanceCommandDeleted(ClientData cd)
     inst->CommandGone = true;
     return;
   }
-  vtkTclReleaseInstance(inst);
+  vtkTclReleaseInstance(inst, true);
 }
 
 // The class command: "className name" makes an object; "className ListInstances".
@@ -127,14 +127,14 @@ int ClassCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]
 }
 }
 
-void vtkTclReleaseInstance(vtkTclInstance* inst)
+void vtkTclReleaseInstance(vtkTclInstance* inst, bool inDelete)
 {
   vtkTclRuntime* rt = inst->Runtime;
   if (inst->Pointer && inst->Owns)
   {
-    ++rt->InDelete;
+    rt->InDelete += inDelete ? 1 : 0;
     inst->Pointer->UnRegister(nullptr);
-    --rt->InDelete;
+    rt->InDelete -= inDelete ? 1 : 0;
   }
   if (inst->NameObj)
   {

@@ -36,6 +36,11 @@ set cases {
     {vtkPoints p; watch p; p AddObserver ModifiedEvent {p Delete; vtkMatrix4x4 p}; p Modified
      list [p GetClassName] $::gone(p)}
     {vtkMatrix4x4 1}
+  observer-deletes-other-as-object-goes
+    {vtkPoints p; vtkPoints q; p AddObserver DeleteEvent {q Delete}
+     p AddObserver ModifiedEvent {p Delete}; p Modified
+     info commands q}
+    {}
   reference-count-during-own-call
     {vtkMatrix4x4 p; p AddObserver ModifiedEvent {set ::rc [p GetReferenceCount]}; p SetElement 0 0 5
      set ::rc}
