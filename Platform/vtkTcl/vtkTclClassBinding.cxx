@@ -196,10 +196,8 @@ void vtkTclResult::Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const
         vtkTclRuntime* rt = runtime ? runtime : vtkTclRuntime::Get(interp);
         Tcl_Obj* name = rt->NameObjectOf(
           rt->InstanceFor(this->ObjectValue, this->ClassName, this->K == Kind::OwnedObject));
-        if (Tcl_GetObjResult(interp) != name)
-        {
-          Tcl_SetObjResult(interp, name);
-        }
+        // (Setting the result the interpreter holds already is harmless.)
+        Tcl_SetObjResult(interp, name);
       }
       break;
   }
@@ -466,6 +464,69 @@ bool Convert(const vtkTclMethod& m, vtkTclCall& call, const char* const* argv,
 }
 
 
+// A method whose arguments are all numbers (or that takes the words as they come).
+bool TakesNumbersOnly(const vtkTclMethod& m)
+{
+  for (const vtkTclArg& a : m.Args)
+  {
+    if (a.Kind != vtkTclArgKind::Int && a.Kind != vtkTclArgKind::Float &&
+      a.Kind != vtkTclArgKind::Double)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Convert for such a method when every word holds a number Tcl has cached
+// that the general rules would take as it is; false sends the call to them.
+inline bool ConvertCachedNumbers(const vtkTclMethod& m, Tcl_Obj* const* objv, vtkTclCall& call)
+{
+  const vtkTclArg* args = m.Args.data();
+  const int n = m.NumberOfArgs;
+  for (int i = 0; i < n; ++i)
+  {
+    const Tcl_Obj* o = objv[2 + i];
+    if (args[i].Kind == vtkTclArgKind::Int)
+    {
+      const long v = o->internalRep.longValue;
+      if (o->typePtr != TclIntType || v != static_cast<int>(v))
+      {
+        return false;
+      }
+      call.Values[i].I = static_cast<int>(v);
+    }
+    else if (o->typePtr == TclDoubleType && !std::isnan(o->internalRep.doubleValue))
+    {
+      call.Values[i].D = o->internalRep.doubleValue;
+    }
+    else if (o->typePtr == TclIntType)
+    {
+      call.Values[i].D = static_cast<double>(o->internalRep.longValue);
+    }
+    else
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs a method on converted arguments and sets what it returns as the result.
+inline int InvokeAndApply(const vtkTclMethod& m, vtkTclCall& call, vtkTclRuntime* runtime)
+{
+  const vtkTclResult result = m.Invoke(call);
+  result.Apply(call.Interp, runtime);
+  return result.IsError() ? TCL_ERROR : TCL_OK;
+}
+
+// What a C++ exception escaping a method becomes.
+int UncaughtException(Tcl_Interp* interp, const std::exception& e)
+{
+  AppendText(interp, std::string("Uncaught exception: ") + e.what() + "\n");
+  return TCL_ERROR;
+}
+
 // Asks a dispatcher (interp null, as for typecasts) for its vtkTclClass. The
 // word is recognised by its address: no script can pass it.
 const char ClassQuery[] = "vtkTclClassQuery";
@@ -497,6 +558,22 @@ int CallHolding(vtkTclRuntime* rt, vtkObject* op, Call call)
   return code;
 }
 
+// The same through the instance record. A name that owns its object keeps
+// it alive already: the record counts the call, and a deletion of the
+// command meanwhile leaves the record and the name's reference to the end
+// of the outermost call, so no reference is taken for the call. A name
+// that owns nothing (an object C++ holds) takes one, as above.
+template <class Call>
+inline int CallKeepingAlive(vtkTclInstance* inst, vtkObject* op, Call call)
+{
+  ++inst->Calls;
+  const int code = inst->Owns ? call() : CallHolding(inst->Runtime, op, call);
+  if (--inst->Calls == 0 && inst->CommandGone)
+  {
+    vtkTclReleaseInstance(inst, false);
+  }
+  return code;
+}
 }
 
 const char* vtkTclCallWords::operator[](int i) const
@@ -561,10 +638,21 @@ struct vtkTclClass::Slot
   /** The entries to try for more words than any fixed-arity entry takes. */
   std::vector<const vtkTclMethod*> AnyArgs;
 
+  /**
+   * Per list of ByArgc (AnyArgs last): its first entry takes numbers only,
+   * so words holding Tcl's cached numbers convert without the general rules.
+   */
+  std::vector<unsigned char> NumbersFirst;
+
   const std::vector<const vtkTclMethod*>& Candidates(int argc) const
   {
     const size_t i = static_cast<size_t>(argc - 2);
     return i < this->ByArgc.size() ? this->ByArgc[i] : this->AnyArgs;
+  }
+  bool FirstTakesNumbers(int argc) const
+  {
+    const size_t i = static_cast<size_t>(argc - 2);
+    return this->NumbersFirst[i < this->ByArgc.size() ? i : this->ByArgc.size()] != 0;
   }
 };
 
@@ -615,6 +703,18 @@ void vtkTclClass::BuildTables()
   slots["ListInstances"].List = Slot::Listing::Instances;
   slots["ListMethods"].List = Slot::Listing::Methods;
   slots["DescribeMethods"].List = Slot::Listing::Describe;
+  // Every slot, the built-ins' own included.
+  for (auto& entry : slots)
+  {
+    Slot& slot = entry.second;
+    slot.NumbersFirst.clear();
+    for (size_t i = 0; i <= slot.ByArgc.size(); ++i)
+    {
+      const std::vector<const vtkTclMethod*>& list =
+        i < slot.ByArgc.size() ? slot.ByArgc[i] : slot.AnyArgs;
+      slot.NumbersFirst.push_back(!list.empty() && TakesNumbersOnly(*list.front()));
+    }
+  }
 }
 
 vtkTclClass::~vtkTclClass()
@@ -910,6 +1010,12 @@ int vtkTclClass::DispatchLevel(
       call.Argv.Argv = w.Argv;
       call.Argv.Objv = w.Objv;
       call.Argv.Argc = w.Argc;
+      if (w.Objv && slot.FirstTakesNumbers(w.Argc) &&
+        ConvertCachedNumbers(*candidates.front(), w.Objv, call))
+      {
+        // No objects among the arguments: nothing to hold for the call.
+        return InvokeAndApply(*candidates.front(), call, w.Runtime);
+      }
       for (const vtkTclMethod* m : candidates)
       {
         if (!Convert(*m, call, w.Argv, w.Objv, w.Runtime))
@@ -917,15 +1023,12 @@ int vtkTclClass::DispatchLevel(
           continue;
         }
         const ArgumentHolds holds(*m, call, w.Runtime);
-        const vtkTclResult result = m->Invoke(call);
-        result.Apply(interp, w.Runtime);
-        return result.IsError() ? TCL_ERROR : TCL_OK;
+        return InvokeAndApply(*m, call, w.Runtime);
       }
     }
     catch (const std::exception& e)
     {
-      AppendText(interp, std::string("Uncaught exception: ") + e.what() + "\n");
-      return TCL_ERROR;
+      return UncaughtException(interp, e);
     }
   }
   switch (slot.List)
@@ -1073,7 +1176,7 @@ int vtkTclInstanceCommand(ClientData cd, Tcl_Interp* interp, int argc, const cha
   {
     return dispatcher(op, interp, argc, argv);
   }
-  return CallHolding(static_cast<vtkTclInstance*>(arg)->Runtime, op,
+  return CallKeepingAlive(static_cast<vtkTclInstance*>(arg), op,
     [&]() { return dispatcher(op, interp, argc, argv); });
 }
 
@@ -1105,7 +1208,39 @@ int vtkTclInstanceObjCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Ob
     return TCL_ERROR;
   }
   vtkTclRuntime* rt = inst->Runtime;
-  return CallHolding(rt, op, [&]() {
+  if (route && !route->Levels.empty())
+  {
+    // The first class that knows the name answers with its first entry for
+    // this many words when that takes numbers only and the words hold
+    // cached numbers: what the level's dispatch would do, without its steps.
+    const vtkTclClass* level = route->Levels.front().first;
+    const vtkTclClass::Slot& slot = *route->Levels.front().second;
+    if (!slot.SuperClassName && slot.FirstTakesNumbers(objc))
+    {
+      const vtkTclMethod& m = *slot.Candidates(objc).front();
+      vtkTclCall call;
+      if (ConvertCachedNumbers(m, objv, call))
+      {
+        call.Self = op;
+        call.Interp = interp;
+        call.Class = &level->Binding;
+        call.Argc = objc;
+        call.Argv.Objv = objv;
+        call.Argv.Argc = objc;
+        return CallKeepingAlive(inst, op, [&]() {
+          try
+          {
+            return InvokeAndApply(m, call, rt);
+          }
+          catch (const std::exception& e)
+          {
+            return UncaughtException(interp, e);
+          }
+        });
+      }
+    }
+  }
+  return CallKeepingAlive(inst, op, [&]() {
     return cls->DispatchRoute(op, interp, { objc, nullptr, objv, rt }, route);
   });
 }

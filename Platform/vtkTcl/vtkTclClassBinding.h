@@ -206,6 +206,7 @@ public:
 
 private:
   friend class vtkTclClass;
+  friend int vtkTclInstanceObjCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
   const char** Argv = nullptr;
   Tcl_Obj* const* Objv = nullptr;
   int Argc = 0;

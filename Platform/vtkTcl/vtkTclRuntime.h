@@ -30,6 +30,13 @@ struct vtkTclInstance : vtkTclCommandArgStruct
   Tcl_Obj* NameObj = nullptr;         ///< Name as a Tcl object, shared by results
   bool Owns = false;                  ///< the name holds one reference
   unsigned long DeleteTag = 0;        ///< observer of the object's DeleteEvent
+  /**
+   * Calls of the instance command in progress. While there are any, a
+   * deleted command leaves the record, and the reference the name owns, to
+   * the outermost call to release: that reference is the call's keep-alive.
+   */
+  int Calls = 0;
+  bool CommandGone = false; ///< the command was deleted during a call
 };
 
 struct vtkTclClassInfo
@@ -94,6 +101,9 @@ public:
   Tcl_Interp* Interp;
   std::map<std::string, vtkTclClassInfo> Classes;
   std::unordered_map<vtkObjectBase*, vtkTclInstance*> ByObject;
+  /** The entry of ByObject found or made last (both null when none). */
+  mutable vtkObjectBase* LastObject = nullptr;
+  mutable vtkTclInstance* LastInstance = nullptr;
   /** Objects kept alive by the calls in progress, innermost last. */
   std::vector<vtkObjectBase*> Held;
   /** How many of @a obj's references are the calls' own (not the script's). */
@@ -120,5 +130,14 @@ private:
   int LiveInstances = 0;
   bool Detached = false;
 };
+
+/**
+ * Frees the record of a deleted instance command, releasing the reference
+ * its name owns; @a inDelete marks the release as the runtime's deletion
+ * (vtkTclInDelete), as when the command goes outside a call. A release left
+ * to the end of a call is not marked: the object goes as when the call's
+ * own hold on it was the last.
+ */
+void vtkTclReleaseInstance(vtkTclInstance* inst, bool inDelete);
 
 #endif

@@ -61,13 +61,13 @@ void InstanceCommandRenamed(ClientData cd, Tcl_Interp*, const char*, const char*
   inst->Runtime->Rename(inst, DisplayName(newName));
 }
 
-// Delete callback of an instance command: releases the object when the name owns it.
+// Delete callback of an instance command: releases the object when the name
+// owns it, unless a call of the command is in progress (the call does it).
 void InstanceCommandDeleted(ClientData cd)
 {
   auto* inst = static_cast<vtkTclInstance*>(static_cast<vtkTclCommandArgStruct*>(cd));
   vtkTclRuntime* rt = inst->Runtime;
-  vtkObjectBase* obj = inst->Pointer;
-  if (obj)
+  if (vtkObjectBase* obj = inst->Pointer)
   {
     rt->Forget(inst);
     if (inst->DeleteTag)
@@ -76,20 +76,15 @@ void InstanceCommandDeleted(ClientData cd)
       {
         o->RemoveObserver(inst->DeleteTag);
       }
-    }
-    if (inst->Owns)
-    {
-      ++rt->InDelete;
-      obj->UnRegister(nullptr);
-      --rt->InDelete;
+      inst->DeleteTag = 0;
     }
   }
-  if (inst->NameObj)
+  if (inst->Calls > 0)
   {
-    Tcl_DecrRefCount(inst->NameObj);
+    inst->CommandGone = true;
+    return;
   }
-  delete inst;
-  rt->InstanceFreed();
+  vtkTclReleaseInstance(inst, true);
 }
 
 // The class command: "className name" makes an object; "className ListInstances".
@@ -130,6 +125,23 @@ int ClassCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[]
   Tcl_SetResult(interp, const_cast<char*>(argv[1]), TCL_VOLATILE);
   return TCL_OK;
 }
+}
+
+void vtkTclReleaseInstance(vtkTclInstance* inst, bool inDelete)
+{
+  vtkTclRuntime* rt = inst->Runtime;
+  if (inst->Pointer && inst->Owns)
+  {
+    rt->InDelete += inDelete ? 1 : 0;
+    inst->Pointer->UnRegister(nullptr);
+    rt->InDelete -= inDelete ? 1 : 0;
+  }
+  if (inst->NameObj)
+  {
+    Tcl_DecrRefCount(inst->NameObj);
+  }
+  delete inst;
+  rt->InstanceFreed();
 }
 
 vtkTclRuntime::vtkTclRuntime(Tcl_Interp* interp)
@@ -237,6 +249,8 @@ vtkTclInstance* vtkTclRuntime::Bind(
     this->Interp, Tcl_GetString(fullName), TCL_TRACE_RENAME, InstanceCommandRenamed, inst);
   Tcl_DecrRefCount(fullName);
   this->ByObject[obj] = inst;
+  this->LastObject = obj;
+  this->LastInstance = inst;
   return inst;
 }
 
@@ -252,6 +266,11 @@ void vtkTclRuntime::Rename(vtkTclInstance* inst, const std::string& name)
 
 void vtkTclRuntime::Forget(vtkTclInstance* inst)
 {
+  if (this->LastInstance == inst)
+  {
+    this->LastObject = nullptr;
+    this->LastInstance = nullptr;
+  }
   auto o = inst->Pointer ? this->ByObject.find(inst->Pointer) : this->ByObject.end();
   if (o != this->ByObject.end() && o->second == inst)
   {
@@ -328,8 +347,19 @@ void* vtkTclRuntime::Cast(
 
 vtkTclInstance* vtkTclRuntime::FindByObject(vtkObjectBase* obj) const
 {
+  // A method returning an object mostly returns the one it returned last.
+  if (obj && obj == this->LastObject)
+  {
+    return this->LastInstance;
+  }
   auto it = this->ByObject.find(obj);
-  return it == this->ByObject.end() ? nullptr : it->second;
+  if (it == this->ByObject.end())
+  {
+    return nullptr;
+  }
+  this->LastObject = obj;
+  this->LastInstance = it->second;
+  return it->second;
 }
 
 bool vtkTclRuntime::Typecast(vtkTclCommandFunction proc, vtkObjectBase* obj, const char* className,

@@ -32,6 +32,19 @@ set cases {
     {vtkMatrix4x4 p; watch p; p AddObserver ModifiedEvent {rename p q; q Delete}; p SetElement 1 2 3
      list [info commands p] [info commands q] $::gone(p)}
     {{} {} 1}
+  observer-deletes-and-reuses-name
+    {vtkPoints p; watch p; p AddObserver ModifiedEvent {p Delete; vtkMatrix4x4 p}; p Modified
+     list [p GetClassName] $::gone(p)}
+    {vtkMatrix4x4 1}
+  observer-deletes-other-as-object-goes
+    {vtkPoints p; vtkPoints q; p AddObserver DeleteEvent {q Delete}
+     p AddObserver ModifiedEvent {p Delete}; p Modified
+     info commands q}
+    {}
+  reference-count-during-own-call
+    {vtkMatrix4x4 p; p AddObserver ModifiedEvent {set ::rc [p GetReferenceCount]}; p SetElement 0 0 5
+     set ::rc}
+    1
   observer-deletes-held-object
     {vtkMatrix4x4 p; vtkTclTestObject h; h SetMatrix p; p AddObserver ModifiedEvent {p Delete}; p SetElement 0 0 4
      set r [list [info commands p] [[h GetMatrix] GetElement 0 0] [[h GetMatrix] GetReferenceCount]]
