@@ -1,14 +1,11 @@
 #include "vtkXDOCFiducialListStorageNode.h"
 
-#include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCFiducialListNode.h"
 
 #include <vtkObjectFactory.h>
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,30 +194,13 @@ vtkXDOCFiducialListStorageNode::~vtkXDOCFiducialListStorageNode() = default;
 
 int vtkXDOCFiducialListStorageNode::ReadData(vtkXDOCNode* node)
 {
-  this->ClearErrorText();
   vtkXDOCFiducialListNode* list = vtkXDOCFiducialListNode::SafeDownCast(node);
-  if (!list)
-  {
-    return this->Fail(
-      std::string("ReadData: not a fiducial list node: ") + (node ? node->GetClassName() : "(null)"));
-  }
-  if (!this->CheckFileName("ReadData"))
+  std::string text;
+  if (!this->BeginData("ReadData", node, list != nullptr, "fiducial list") || !this->ReadFileText(text))
   {
     return 0;
   }
   const std::string file = this->FileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-  {
-    return this->Fail("ReadData: cannot open " + file);
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad())
-  {
-    return this->Fail("ReadData: cannot read " + file);
-  }
-  std::string text = buffer.str();
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
   {
     text.erase(0, 3);
@@ -277,14 +257,8 @@ int vtkXDOCFiducialListStorageNode::ReadData(vtkXDOCNode* node)
 
 int vtkXDOCFiducialListStorageNode::WriteData(vtkXDOCNode* node)
 {
-  this->ClearErrorText();
   vtkXDOCFiducialListNode* list = vtkXDOCFiducialListNode::SafeDownCast(node);
-  if (!list)
-  {
-    return this->Fail(
-      std::string("WriteData: not a fiducial list node: ") + (node ? node->GetClassName() : "(null)"));
-  }
-  if (!this->CheckFileName("WriteData"))
+  if (!this->BeginData("WriteData", node, list != nullptr, "fiducial list"))
   {
     return 0;
   }
@@ -300,12 +274,7 @@ int vtkXDOCFiducialListStorageNode::WriteData(vtkXDOCNode* node)
     text += list->GetNthFiducialSelected(i) ? ",1" : ",0";
     text += list->GetNthFiducialVisibility(i) ? ",1\r\n" : ",0\r\n";
   }
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(this->FileName, text, error))
-  {
-    return this->Fail("WriteData: " + error);
-  }
-  return 1;
+  return this->WriteFileText(text);
 }
 
 void vtkXDOCFiducialListStorageNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -1,13 +1,11 @@
 #include "vtkXDOCLinearTransformStorageNode.h"
 
-#include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCLinearTransformNode.h"
 
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -19,23 +17,14 @@ vtkXDOCLinearTransformStorageNode::~vtkXDOCLinearTransformStorageNode() = defaul
 
 int vtkXDOCLinearTransformStorageNode::ReadData(vtkXDOCNode* node)
 {
-  this->ClearErrorText();
   vtkXDOCLinearTransformNode* transform = vtkXDOCLinearTransformNode::SafeDownCast(node);
-  if (!transform)
-  {
-    return this->Fail(
-      std::string("ReadData: not a linear transform node: ") + (node ? node->GetClassName() : "(null)"));
-  }
-  if (!this->CheckFileName("ReadData"))
+  std::string text;
+  if (!this->BeginData("ReadData", node, transform != nullptr, "linear transform") || !this->ReadFileText(text))
   {
     return 0;
   }
   const std::string file = this->FileName;
-  std::ifstream in(file);
-  if (!in)
-  {
-    return this->Fail("ReadData: cannot open " + file);
-  }
+  std::istringstream in(text);
   double elements[16];
   int count = 0;
   int lineNumber = 0;
@@ -64,10 +53,6 @@ int vtkXDOCLinearTransformStorageNode::ReadData(vtkXDOCNode* node)
       ++count;
     }
   }
-  if (in.bad())
-  {
-    return this->Fail("ReadData: cannot read " + file);
-  }
   if (count != 16)
   {
     return this->Fail("ReadData: " + file + ": " + std::to_string(count) + " numbers, not 16");
@@ -82,14 +67,8 @@ int vtkXDOCLinearTransformStorageNode::ReadData(vtkXDOCNode* node)
 
 int vtkXDOCLinearTransformStorageNode::WriteData(vtkXDOCNode* node)
 {
-  this->ClearErrorText();
   vtkXDOCLinearTransformNode* transform = vtkXDOCLinearTransformNode::SafeDownCast(node);
-  if (!transform)
-  {
-    return this->Fail(
-      std::string("WriteData: not a linear transform node: ") + (node ? node->GetClassName() : "(null)"));
-  }
-  if (!this->CheckFileName("WriteData"))
+  if (!this->BeginData("WriteData", node, transform != nullptr, "linear transform"))
   {
     return 0;
   }
@@ -111,12 +90,7 @@ int vtkXDOCLinearTransformStorageNode::WriteData(vtkXDOCNode* node)
       text += c < 3 ? " " : "\n";
     }
   }
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(this->FileName, text, error))
-  {
-    return this->Fail("WriteData: " + error);
-  }
-  return 1;
+  return this->WriteFileText(text);
 }
 
 void vtkXDOCLinearTransformStorageNode::PrintSelf(ostream& os, vtkIndent indent)

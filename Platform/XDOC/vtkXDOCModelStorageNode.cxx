@@ -196,13 +196,8 @@ int vtkXDOCModelStorageNode::CanWriteExtension(const char* fileName)
 
 int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
 {
-  this->ClearErrorText();
   vtkXDOCModelNode* model = vtkXDOCModelNode::SafeDownCast(node);
-  if (!model)
-  {
-    return this->Fail(std::string("ReadData: not a model node: ") + (node ? node->GetClassName() : "(null)"));
-  }
-  if (!this->CheckFileName("ReadData"))
+  if (!this->BeginData("ReadData", node, model != nullptr, "model"))
   {
     return 0;
   }

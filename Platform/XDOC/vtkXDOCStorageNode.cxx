@@ -1,10 +1,13 @@
 #include "vtkXDOCStorageNode.h"
 
+#include "vtkXDOCAtomicFile.h"
+
 #include <vtkObjectFactory.h>
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 vtkObjectFactoryNewMacro(vtkXDOCStorageNode);
 
@@ -50,6 +53,50 @@ int vtkXDOCStorageNode::CheckFileName(const char* operation)
   if (!this->FileName || !*this->FileName)
   {
     return this->Fail(std::string(operation) + ": no file name");
+  }
+  return 1;
+}
+
+int vtkXDOCStorageNode::BeginData(const char* operation, vtkXDOCNode* node, bool suitable, const char* kind)
+{
+  this->ClearErrorText();
+  if (!suitable)
+  {
+    return this->Fail(std::string(operation) + ": not a " + kind + " node: " + (node ? node->GetClassName() : "(null)"));
+  }
+  return this->CheckFileName(operation);
+}
+
+int vtkXDOCStorageNode::ReadFileText(std::string& text)
+{
+  const std::string file = this->FileName;
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+  {
+    return this->Fail("ReadData: cannot open " + file);
+  }
+  // read() turns a failed read (a folder, an I/O error) into badbit, where
+  // copying rdbuf() would hand back an empty text as if the file were empty.
+  std::string all;
+  char chunk[65536];
+  while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0)
+  {
+    all.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad())
+  {
+    return this->Fail("ReadData: cannot read " + file);
+  }
+  text.swap(all);
+  return 1;
+}
+
+int vtkXDOCStorageNode::WriteFileText(const std::string& text)
+{
+  std::string error;
+  if (!vtkXDOCAtomicFile::WriteText(this->FileName, text, error))
+  {
+    return this->Fail("WriteData: " + error);
   }
   return 1;
 }

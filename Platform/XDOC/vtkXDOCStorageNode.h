@@ -70,6 +70,16 @@ protected:
   void ClearErrorText() { this->ErrorText.clear(); }
   /** 0 with an error report when FileName is unset or empty, else 1. */
   int CheckFileName(const char* operation);
+  /**
+   * Starts @a operation ("ReadData" or "WriteData") on @a node: clears the
+   * error text, then fails unless @a suitable (@a node is a @a kind node)
+   * and FileName is set. 1 when the operation may go on.
+   */
+  int BeginData(const char* operation, vtkXDOCNode* node, bool suitable, const char* kind);
+  /** Reads all of FileName into @a text; 0 with an error report when it cannot. */
+  int ReadFileText(std::string& text);
+  /** Writes @a text as FileName through vtkXDOCAtomicFile; 0 with an error report on failure. */
+  int WriteFileText(const std::string& text);
 
   char* FileName = nullptr;
   std::string ErrorText;

@@ -328,3 +328,16 @@ TEST(XDOCLinearTransformStorageNode, MatrixFilesRoundTripAndOnlyLinearFinitesAre
   transform->GetMatrixTransformToParent()->SetElement(1, 1, std::nan(""));
   EXPECT_NE(Write(storage, transform, file).find("not a finite number"), std::string::npos);
 }
+
+TEST(XDOCTextStorageNodes, AFolderAsFileIsAFailedReadNotAnEmptyFile)
+{
+  // A folder opens like a file; only the read fails. Taken as empty text, it
+  // would be blamed on the header or the count of numbers instead.
+  TempFolder folder;
+  vtkNew<vtkXDOCFiducialListNode> list;
+  vtkNew<vtkXDOCFiducialListStorageNode> fiducials;
+  EXPECT_EQ(Read(fiducials, list, folder.Path), "cannot read " + folder.Path + " ");
+  vtkNew<vtkXDOCLinearTransformNode> transform;
+  vtkNew<vtkXDOCLinearTransformStorageNode> transforms;
+  EXPECT_EQ(Read(transforms, transform, folder.Path), "cannot read " + folder.Path + " ");
+}
