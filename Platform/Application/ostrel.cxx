@@ -215,7 +215,7 @@ int main(int argc, char** argv)
 #ifdef OSTREL_WITH_PYTHON
     host->SetArguments(argv[0], rest);
     pythonArgs.push_back(nullptr);
-    status = vtkOstrelPythonBridge::Run(host->GetLibraryDirectory(), host->GetInterp(),
+    status = vtkOstrelPythonBridge::Run(host->GetInterp(),
       static_cast<int>(pythonArgs.size()) - 1, pythonArgs.data());
 #endif
   }

@@ -6,9 +6,10 @@
  * The host does not link the bridge: Python, NumPy and everything they pull
  * in stay out of the process until `ostrel --python ...` asks for them, so
  * a host that only shows its main window starts without them. Run() opens
- * libOstrelBaseGUIPython.so from the host's library folder with global
- * symbol scope (Python's extension modules, NumPy's among them, resolve the
- * interpreter's symbols from the process) and calls its
+ * libOstrelBaseGUIPython.so from the host's library folder through
+ * vtkXDOCLazyLibrary, with global symbol scope (Python's extension modules,
+ * NumPy's among them, resolve the interpreter's symbols from the process),
+ * and calls its
  * vtkOstrelPythonMain() with the main interpreter and the words after
  * `--python`.
  */
@@ -17,17 +18,15 @@
 
 #include <tcl.h>
 
-#include <string>
-
 class vtkOstrelPythonBridge
 {
 public:
   /**
    * Runs Python (see vtkOstrelPython.h for the words) and returns its exit
    * status; 2 with one line on standard error when the bridge cannot be
-   * loaded from @a libDir.
+   * loaded.
    */
-  static int Run(const std::string& libDir, Tcl_Interp* interp, int argc, char** argv);
+  static int Run(Tcl_Interp* interp, int argc, char** argv);
 
   /** The bridge's file name in the host's library folder. */
   static const char* LibraryName() { return "libOstrelBaseGUIPython.so"; }

@@ -13,7 +13,7 @@ void* vtkXDOCLazyLibrary::Symbol(const char* name)
       dir = dir.substr(0, dir.find_last_of('/'));
     }
     const std::string file = dir + "/" + this->FileName;
-    this->Handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    this->Handle = dlopen(file.c_str(), RTLD_NOW | (this->Scope == Global ? RTLD_GLOBAL : RTLD_LOCAL));
     if (!this->Handle)
     {
       const char* error = dlerror();

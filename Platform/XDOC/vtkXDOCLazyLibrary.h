@@ -24,10 +24,22 @@
 class vtkXDOCLazyLibrary
 {
 public:
+  /**
+   * Local: the library's symbols serve only Symbol (the default). Global:
+   * they also serve libraries opened later, as Python's extension modules
+   * need of the interpreter's.
+   */
+  enum SymbolScope
+  {
+    Local,
+    Global
+  };
+
   template <class F>
-  vtkXDOCLazyLibrary(F* anchor, const char* fileName)
+  vtkXDOCLazyLibrary(F* anchor, const char* fileName, SymbolScope scope = Local)
     : Anchor(reinterpret_cast<void*>(anchor))
     , FileName(fileName)
+    , Scope(scope)
   {
   }
   vtkXDOCLazyLibrary(const vtkXDOCLazyLibrary&) = delete;
@@ -44,6 +56,7 @@ public:
 private:
   void* Anchor;
   std::string FileName;
+  SymbolScope Scope;
   std::once_flag Opened;
   void* Handle = nullptr;
   std::string OpenError;
