@@ -54,7 +54,6 @@ function(ostrel_add_module name)
     LIBRARY_OUTPUT_DIRECTORY ${OSTREL_MODULE_OUTPUT_DIRECTORY}
     # Installed beside the host's libraries: lib/ostrel/Modules/..
     INSTALL_RPATH "$ORIGIN/.."
-    OSTREL_MODULE TRUE
     OSTREL_INSTALLED TRUE)
   install(TARGETS ${name} LIBRARY DESTINATION ${OSTREL_INSTALL_MODULEDIR})
 

@@ -13,7 +13,6 @@
 #include "vtkKWPushButton.h"
 #include "vtkKWTkUtilities.h"
 #include "vtkKWUserInterfacePanel.h"
-#include "vtkKWWindow.h"
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkXDOCLinearTransformNode.h"
 #include "vtkObserverManager.h"
@@ -718,10 +717,9 @@ void vtkProbePointsGUI::SetSamplesPerMeasure(int count)
 
 void vtkProbePointsGUI::SetStatusText(const std::string& text)
 {
-  vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI();
-  if (appGUI && appGUI->GetMainOstrelWindow())
+  if (vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI())
   {
-    appGUI->GetMainOstrelWindow()->SetStatusText(text.c_str());
+    appGUI->SetStatusText(text.c_str());
   }
 }
 

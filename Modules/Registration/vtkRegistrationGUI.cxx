@@ -6,7 +6,6 @@
 #include "vtkKWLabel.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWUserInterfacePanel.h"
-#include "vtkKWWindow.h"
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
@@ -380,10 +379,9 @@ const char* vtkRegistrationGUI::GetMessageText()
 
 void vtkRegistrationGUI::SetStatusText(const std::string& text)
 {
-  vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI();
-  if (appGUI && appGUI->GetMainOstrelWindow())
+  if (vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI())
   {
-    appGUI->GetMainOstrelWindow()->SetStatusText(text.c_str());
+    appGUI->SetStatusText(text.c_str());
   }
 }
 

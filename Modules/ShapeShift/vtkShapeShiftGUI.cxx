@@ -140,10 +140,9 @@ void vtkShapeShiftGUI::SetModuleLogic(vtkOstrelLogic* logic)
 
 void vtkShapeShiftGUI::SetOstrelText(const char* text)
 {
-  vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI();
-  if (appGUI && appGUI->GetMainOstrelWindow())
+  if (vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI())
   {
-    appGUI->GetMainOstrelWindow()->SetStatusText(text);
+    appGUI->SetStatusText(text);
   }
 }
 
