@@ -9,7 +9,7 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
-#include "vtkRegistrationCheckButton.h"
+#include "vtkKWCheckButton.h"
 #include "vtkRegistrationLogic.h"
 #include "vtkRegistrationPairTable.h"
 #include "vtkXDOCFiducialListNode.h"
@@ -225,7 +225,7 @@ void vtkRegistrationGUI::BuildGUI()
     selector->SetBalloonHelpString(setup.Balloon);
     this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", selector->GetWidgetName());
   }
-  this->InverseCheck = vtkRegistrationCheckButton::New();
+  this->InverseCheck = vtkKWCheckButton::New();
   this->InverseCheck->SetParent(lists);
   this->InverseCheck->SetText("Write image to patient (the inverse)");
   this->InverseCheck->Create();
@@ -311,7 +311,7 @@ void vtkRegistrationGUI::AddGUIObservers()
   }
   if (this->InverseCheck)
   {
-    this->InverseCheck->AddObserver(vtkRegistrationCheckButton::StateChangedEvent, command);
+    this->InverseCheck->AddObserver(vtkKWCheckButton::ToggledEvent, command);
   }
 }
 
@@ -350,7 +350,7 @@ void vtkRegistrationGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event
     this->Refit();
   }
   else if (caller == this->InverseCheck &&
-    event == vtkRegistrationCheckButton::StateChangedEvent && this->Logic &&
+    event == vtkKWCheckButton::ToggledEvent && this->Logic &&
     this->Logic->GetFitted())
   {
     this->Refit();

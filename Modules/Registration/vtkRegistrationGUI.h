@@ -33,7 +33,7 @@ class vtkKWFrame;
 class vtkKWLabel;
 class vtkKWPushButton;
 class vtkOstrelNodeSelectorWidget;
-class vtkRegistrationCheckButton;
+class vtkKWCheckButton;
 class vtkRegistrationLogic;
 class vtkRegistrationPairTable;
 class vtkXDOCLinearTransformNode;
@@ -70,7 +70,7 @@ public:
   vtkGetObjectMacro(ImageListSelector, vtkOstrelNodeSelectorWidget);
   vtkGetObjectMacro(PatientListSelector, vtkOstrelNodeSelectorWidget);
   vtkGetObjectMacro(OutputTransformSelector, vtkOstrelNodeSelectorWidget);
-  vtkGetObjectMacro(InverseCheck, vtkRegistrationCheckButton);
+  vtkGetObjectMacro(InverseCheck, vtkKWCheckButton);
   vtkGetObjectMacro(TargetEntry, vtkKWEntryWithLabel);
   vtkGetObjectMacro(FLEEntry, vtkKWEntryWithLabel);
   vtkGetObjectMacro(RegisterButton, vtkKWPushButton);
@@ -104,7 +104,7 @@ protected:
   vtkOstrelNodeSelectorWidget* ImageListSelector = nullptr;
   vtkOstrelNodeSelectorWidget* PatientListSelector = nullptr;
   vtkOstrelNodeSelectorWidget* OutputTransformSelector = nullptr;
-  vtkRegistrationCheckButton* InverseCheck = nullptr;
+  vtkKWCheckButton* InverseCheck = nullptr;
   vtkKWEntryWithLabel* TargetEntry = nullptr;
   vtkKWEntryWithLabel* FLEEntry = nullptr;
   vtkKWPushButton* RegisterButton = nullptr;

@@ -1,6 +1,7 @@
 // Method tables of the Registration module's classes and the package initialiser.
 #include "vtkRegistrationTcl.h"
 
+#include "vtkKWCheckButton.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWPushButton.h"
 #include "vtkKWWidgetsTcl.h"
@@ -8,7 +9,6 @@
 #include "vtkOstrelBaseLogicTcl.h"
 #include "vtkOstrelLoadableModule.h"
 #include "vtkOstrelNodeSelectorWidget.h"
-#include "vtkRegistrationCheckButton.h"
 #include "vtkRegistrationGUI.h"
 #include "vtkRegistrationLogic.h"
 #include "vtkRegistrationPairTable.h"
@@ -144,9 +144,9 @@ static vtkTclClassBinding vtkRegistrationGUIBinding()
           return R::Object(
             c.This<T>()->GetOutputTransformSelector(), "vtkOstrelNodeSelectorWidget");
         } },
-      { "GetInverseCheck", {}, "vtkRegistrationCheckButton *GetInverseCheck ();",
+      { "GetInverseCheck", {}, "vtkKWCheckButton *GetInverseCheck ();",
         [](vtkTclCall& c) {
-          return R::Object(c.This<T>()->GetInverseCheck(), "vtkRegistrationCheckButton");
+          return R::Object(c.This<T>()->GetInverseCheck(), "vtkKWCheckButton");
         } },
       { "GetTargetEntry", {}, "vtkKWEntryWithLabel *GetTargetEntry ();",
         [](vtkTclCall& c) {
@@ -200,28 +200,6 @@ static vtkTclClassBinding vtkRegistrationPairTableBinding()
 }
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationPairTable, vtkRegistrationPairTableBinding)
 
-static vtkTclClassBinding vtkRegistrationCheckButtonBinding()
-{
-  using T = vtkRegistrationCheckButton;
-  return vtkTclBind<T>("vtkRegistrationCheckButton", "vtkKWWidget", vtkKWWidgetCppCommand,
-    {
-      { "GetText", {}, "const char *GetText ();",
-        [](vtkTclCall& c) { return R::String(c.This<T>()->GetText()); } },
-      { "GetSelectedState", {}, "int GetSelectedState ();",
-        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetSelectedState()); } },
-      { "SetSelectedState", { A::Int() }, "void SetSelectedState (int state);",
-        [](vtkTclCall& c) {
-          c.This<T>()->SetSelectedState(c.Int(0));
-          return R::None();
-        } },
-      { "Invoke", {}, "void Invoke ();",
-        [](vtkTclCall& c) {
-          c.This<T>()->Invoke();
-          return R::None();
-        } },
-    });
-}
-VTK_TCL_CLASS_COMMANDS(vtkRegistrationCheckButton, vtkRegistrationCheckButtonBinding)
 
 VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkRegistrationGUI, vtkRegistrationLogic)
 
@@ -235,8 +213,6 @@ extern "C"
       interp, "vtkRegistrationGUI", vtkTclNewInstance<vtkRegistrationGUI>, vtkRegistrationGUICommand);
     vtkTclCreateNew(interp, "vtkRegistrationPairTable", vtkTclNewInstance<vtkRegistrationPairTable>,
       vtkRegistrationPairTableCommand);
-    vtkTclCreateNew(interp, "vtkRegistrationCheckButton",
-      vtkTclNewInstance<vtkRegistrationCheckButton>, vtkRegistrationCheckButtonCommand);
     Tcl_PkgProvide(interp, "Registration", "1.0");
     return TCL_OK;
   }

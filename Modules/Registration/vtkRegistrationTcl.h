@@ -14,7 +14,6 @@
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkRegistrationLogic);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkRegistrationGUI);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkRegistrationPairTable);
-VTK_TCL_DECLARE_CLASS_COMMANDS(vtkRegistrationCheckButton);
 
 extern "C"
 {

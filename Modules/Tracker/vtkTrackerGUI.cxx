@@ -1,5 +1,6 @@
 #include "vtkTrackerGUI.h"
 
+#include "vtkKWCheckButton.h"
 #include "vtkKWEntry.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWFrame.h"
@@ -11,7 +12,6 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkTRKIGTLinkStream.h"
-#include "vtkTrackerCheckButton.h"
 #include "vtkTrackerDeviceMenu.h"
 #include "vtkTrackerLogic.h"
 
@@ -226,7 +226,7 @@ void vtkTrackerGUI::BuildGUI()
   packed(this->DeviceMenu, "-side left -padx 2");
   chooser->Delete();
 
-  this->ShowLocatorButton = vtkTrackerCheckButton::New();
+  this->ShowLocatorButton = vtkKWCheckButton::New();
   this->ShowLocatorButton->SetParent(tools);
   this->ShowLocatorButton->Create();
   this->ShowLocatorButton->SetText("Show locator");
@@ -284,7 +284,7 @@ void vtkTrackerGUI::AddGUIObservers()
   this->ConnectButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
   this->DisconnectButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
   this->DeviceMenu->AddObserver(vtkTrackerDeviceMenu::SelectedEvent, cb);
-  this->ShowLocatorButton->AddObserver(vtkTrackerCheckButton::ToggledEvent, cb);
+  this->ShowLocatorButton->AddObserver(vtkKWCheckButton::ToggledEvent, cb);
 }
 
 void vtkTrackerGUI::RemoveGUIObservers()
@@ -297,7 +297,7 @@ void vtkTrackerGUI::RemoveGUIObservers()
   this->ConnectButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
   this->DisconnectButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
   this->DeviceMenu->RemoveObservers(vtkTrackerDeviceMenu::SelectedEvent, cb);
-  this->ShowLocatorButton->RemoveObservers(vtkTrackerCheckButton::ToggledEvent, cb);
+  this->ShowLocatorButton->RemoveObservers(vtkKWCheckButton::ToggledEvent, cb);
 }
 
 void vtkTrackerGUI::ShowMessage(const std::string& text)
@@ -337,7 +337,7 @@ void vtkTrackerGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event, voi
     const std::string chosen = callData ? static_cast<const char*>(callData) : "";
     this->Logic->GetStream()->SetDeviceName(chosen == FirstDeviceText ? "" : chosen.c_str());
   }
-  else if (caller == this->ShowLocatorButton && event == vtkTrackerCheckButton::ToggledEvent)
+  else if (caller == this->ShowLocatorButton && event == vtkKWCheckButton::ToggledEvent)
   {
     this->Logic->SetShowLocator(callData ? *static_cast<int*>(callData) : 0);
   }

@@ -32,7 +32,7 @@ class vtkKWMultiColumnList;
 class vtkKWPushButton;
 class vtkOstrelLogic;
 class vtkOstrelModuleCollapsibleFrame;
-class vtkTrackerCheckButton;
+class vtkKWCheckButton;
 class vtkTrackerDeviceMenu;
 class vtkTrackerLogic;
 
@@ -62,7 +62,7 @@ public:
   vtkGetObjectMacro(StateLabel, vtkKWLabel);
   vtkGetObjectMacro(ToolsList, vtkKWMultiColumnList);
   vtkGetObjectMacro(DeviceMenu, vtkTrackerDeviceMenu);
-  vtkGetObjectMacro(ShowLocatorButton, vtkTrackerCheckButton);
+  vtkGetObjectMacro(ShowLocatorButton, vtkKWCheckButton);
 
   /** The text the device menu shows for "the first device seen". */
   static constexpr const char* FirstDeviceText = "(first device)";
@@ -98,7 +98,7 @@ protected:
   vtkKWLabel* StateLabel = nullptr;
   vtkKWMultiColumnList* ToolsList = nullptr;
   vtkTrackerDeviceMenu* DeviceMenu = nullptr;
-  vtkTrackerCheckButton* ShowLocatorButton = nullptr;
+  vtkKWCheckButton* ShowLocatorButton = nullptr;
   vtkCallbackCommand* TickCommand = nullptr;
 
   // What the state line shows instead of the stream's state until the next

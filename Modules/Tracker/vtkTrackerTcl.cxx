@@ -5,11 +5,11 @@
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelBaseLogicTcl.h"
 #include "vtkOstrelLoadableModule.h"
-#include "vtkTrackerCheckButton.h"
 #include "vtkTrackerDeviceMenu.h"
 #include "vtkTrackerGUI.h"
 #include "vtkTrackerLogic.h"
 
+#include "vtkKWCheckButton.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWLabel.h"
 #include "vtkKWMultiColumnList.h"
@@ -49,10 +49,8 @@ static vtkTclClassBinding vtkTrackerGUIBinding()
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetToolsList(), "vtkKWMultiColumnList"); } },
       { "GetDeviceMenu", {}, "vtkTrackerDeviceMenu *GetDeviceMenu ();",
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetDeviceMenu(), "vtkTrackerDeviceMenu"); } },
-      { "GetShowLocatorButton", {}, "vtkTrackerCheckButton *GetShowLocatorButton ();",
-        [](vtkTclCall& c) {
-          return Widget(c.This<T>()->GetShowLocatorButton(), "vtkTrackerCheckButton");
-        } },
+      { "GetShowLocatorButton", {}, "vtkKWCheckButton *GetShowLocatorButton ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetShowLocatorButton(), "vtkKWCheckButton"); } },
       { "GetCategory", {}, "virtual const char *GetCategory () const;",
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetCategory()); } },
     });
@@ -116,23 +114,6 @@ static vtkTclClassBinding vtkTrackerDeviceMenuBinding()
 }
 VTK_TCL_CLASS_COMMANDS(vtkTrackerDeviceMenu, vtkTrackerDeviceMenuBinding)
 
-static vtkTclClassBinding vtkTrackerCheckButtonBinding()
-{
-  using T = vtkTrackerCheckButton;
-  return vtkTclBind<T>("vtkTrackerCheckButton", "vtkKWWidget", vtkKWWidgetCppCommand,
-    {
-      { "Invoke", {}, "void Invoke ();",
-        [](vtkTclCall& c) {
-          c.This<T>()->Invoke();
-          return R::None();
-        } },
-      { "GetSelectedState", {}, "int GetSelectedState ();",
-        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetSelectedState()); } },
-      { "GetText", {}, "const char *GetText ();",
-        [](vtkTclCall& c) { return R::String(c.This<T>()->GetText()); } },
-    });
-}
-VTK_TCL_CLASS_COMMANDS(vtkTrackerCheckButton, vtkTrackerCheckButtonBinding)
 
 VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkTrackerGUI, vtkTrackerLogic)
 
@@ -149,8 +130,6 @@ extern "C"
     vtkTclCreateNew(interp, "vtkTrackerLogic", vtkTclNewInstance<vtkTrackerLogic>, vtkTrackerLogicCommand);
     vtkTclCreateNew(
       interp, "vtkTrackerDeviceMenu", vtkTclNewInstance<vtkTrackerDeviceMenu>, vtkTrackerDeviceMenuCommand);
-    vtkTclCreateNew(interp, "vtkTrackerCheckButton", vtkTclNewInstance<vtkTrackerCheckButton>,
-      vtkTrackerCheckButtonCommand);
     Tcl_PkgProvide(interp, "Tracker", "5.6");
     return TCL_OK;
   }

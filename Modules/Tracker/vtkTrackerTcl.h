@@ -4,8 +4,8 @@
  *
  * Tracker_Init (the name Tcl's load derives from libTracker.so) requires
  * TRKIGTLink (the stream's class command), registers vtkTrackerGUI (whose
- * factory is GetLoadableModuleGUI), vtkTrackerLogic and the panel's two
- * widget classes, and provides the package.
+ * factory is GetLoadableModuleGUI), vtkTrackerLogic and the panel's device
+ * widget class (its check is the shared vtkKWCheckButton), and provides the package.
  */
 #ifndef vtkTrackerTcl_h
 #define vtkTrackerTcl_h
@@ -15,7 +15,6 @@
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkTrackerGUI);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkTrackerLogic);
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkTrackerDeviceMenu);
-VTK_TCL_DECLARE_CLASS_COMMANDS(vtkTrackerCheckButton);
 
 extern "C"
 {

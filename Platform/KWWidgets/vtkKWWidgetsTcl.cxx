@@ -2,6 +2,7 @@
 // "KWWidgets" package.
 #include "vtkKWWidgetsTcl.h"
 
+#include "vtkKWCheckButton.h"
 #include "vtkKWEntry.h"
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWFrame.h"
@@ -104,6 +105,22 @@ vtkTclClassBinding PushButtonBinding()
       [](vtkTclCall& c) { return R::Int(c.This<vtkKWPushButton>()->GetWidth()); } },
     { "Invoke", {}, "virtual void Invoke ();",
       [](vtkTclCall& c) { c.This<vtkKWPushButton>()->Invoke(); return R::None(); } },
+  });
+}
+
+vtkTclClassBinding CheckButtonBinding()
+{
+  return vtkTclBind<vtkKWCheckButton>("vtkKWCheckButton", "vtkKWWidget", vtkKWWidgetCppCommand, {
+    { "SetText", { A::String() }, "virtual void SetText (const char *text);",
+      [](vtkTclCall& c) { c.This<vtkKWCheckButton>()->SetText(c.String(0)); return R::None(); } },
+    { "GetText", {}, "const char *GetText ();",
+      [](vtkTclCall& c) { return R::String(c.This<vtkKWCheckButton>()->GetText()); } },
+    { "SetSelectedState", { A::Int() }, "void SetSelectedState (int state);",
+      [](vtkTclCall& c) { c.This<vtkKWCheckButton>()->SetSelectedState(c.Int(0)); return R::None(); } },
+    { "GetSelectedState", {}, "int GetSelectedState ();",
+      [](vtkTclCall& c) { return R::Int(c.This<vtkKWCheckButton>()->GetSelectedState()); } },
+    { "Invoke", {}, "void Invoke ();",
+      [](vtkTclCall& c) { c.This<vtkKWCheckButton>()->Invoke(); return R::None(); } },
   });
 }
 
@@ -297,6 +314,7 @@ VTK_TCL_CLASS_COMMANDS(vtkKWFrame, FrameBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWFrameWithLabel, FrameWithLabelBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWLabel, LabelBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWPushButton, PushButtonBinding)
+VTK_TCL_CLASS_COMMANDS(vtkKWCheckButton, CheckButtonBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWEntry, EntryBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWEntryWithLabel, EntryWithLabelBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWMultiColumnList, MultiColumnListBinding)
@@ -314,6 +332,8 @@ void vtkKWWidgetsRegisterWidgetClasses(Tcl_Interp* interp)
     interp, "vtkKWFrameWithLabel", vtkTclNewInstance<vtkKWFrameWithLabel>, vtkKWFrameWithLabelCommand);
   vtkTclCreateNew(interp, "vtkKWLabel", vtkTclNewInstance<vtkKWLabel>, vtkKWLabelCommand);
   vtkTclCreateNew(interp, "vtkKWPushButton", vtkTclNewInstance<vtkKWPushButton>, vtkKWPushButtonCommand);
+  vtkTclCreateNew(
+    interp, "vtkKWCheckButton", vtkTclNewInstance<vtkKWCheckButton>, vtkKWCheckButtonCommand);
   vtkTclCreateNew(interp, "vtkKWEntry", vtkTclNewInstance<vtkKWEntry>, vtkKWEntryCommand);
   vtkTclCreateNew(
     interp, "vtkKWEntryWithLabel", vtkTclNewInstance<vtkKWEntryWithLabel>, vtkKWEntryWithLabelCommand);

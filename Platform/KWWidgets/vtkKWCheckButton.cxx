@@ -1,19 +1,19 @@
-#include "vtkRegistrationCheckButton.h"
+#include "vtkKWCheckButton.h"
 
 #include <vtkObjectFactory.h>
 
 #include <cstdlib>
 
-vtkStandardNewMacro(vtkRegistrationCheckButton);
+vtkStandardNewMacro(vtkKWCheckButton);
 
 namespace
 {
 const char* const StateArray = "::kw::check";
 }
 
-vtkRegistrationCheckButton::vtkRegistrationCheckButton() = default;
+vtkKWCheckButton::vtkKWCheckButton() = default;
 
-vtkRegistrationCheckButton::~vtkRegistrationCheckButton()
+vtkKWCheckButton::~vtkKWCheckButton()
 {
   if (Tcl_Interp* interp = this->GetLiveInterp())
   {
@@ -21,7 +21,7 @@ vtkRegistrationCheckButton::~vtkRegistrationCheckButton()
   }
 }
 
-void vtkRegistrationCheckButton::CreateWidget()
+void vtkKWCheckButton::CreateWidget()
 {
   Tcl_SetVar2(this->GetLiveInterp(), StateArray, this->WidgetName.c_str(),
     this->State ? "1" : "0", TCL_GLOBAL_ONLY);
@@ -30,12 +30,12 @@ void vtkRegistrationCheckButton::CreateWidget()
     std::string(this->GetCallbackCommandName()) + " toggled" });
 }
 
-void vtkRegistrationCheckButton::SetText(const char* text)
+void vtkKWCheckButton::SetText(const char* text)
 {
   this->SetKeptOption(this->Text, "-text", text);
 }
 
-int vtkRegistrationCheckButton::GetSelectedState()
+int vtkKWCheckButton::GetSelectedState()
 {
   if (Tcl_Interp* interp = this->IsCreated() ? this->GetLiveInterp() : nullptr)
   {
@@ -45,7 +45,7 @@ int vtkRegistrationCheckButton::GetSelectedState()
   return this->State;
 }
 
-void vtkRegistrationCheckButton::SetSelectedState(int state)
+void vtkKWCheckButton::SetSelectedState(int state)
 {
   this->State = state ? 1 : 0;
   if (Tcl_Interp* interp = this->IsCreated() ? this->GetLiveInterp() : nullptr)
@@ -56,7 +56,7 @@ void vtkRegistrationCheckButton::SetSelectedState(int state)
   this->Modified();
 }
 
-void vtkRegistrationCheckButton::Invoke()
+void vtkKWCheckButton::Invoke()
 {
   if (this->IsCreated())
   {
@@ -64,16 +64,16 @@ void vtkRegistrationCheckButton::Invoke()
   }
 }
 
-void vtkRegistrationCheckButton::HandleCallback(int objc, Tcl_Obj* const objv[])
+void vtkKWCheckButton::HandleCallback(int objc, Tcl_Obj* const objv[])
 {
   if (objc >= 1 && std::string(Tcl_GetString(objv[0])) == "toggled")
   {
     int state = this->GetSelectedState();
-    this->InvokeEvent(StateChangedEvent, &state);
+    this->InvokeEvent(ToggledEvent, &state);
   }
 }
 
-void vtkRegistrationCheckButton::PrintSelf(ostream& os, vtkIndent indent)
+void vtkKWCheckButton::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "Text: " << this->Text << "\n";
