@@ -7,7 +7,6 @@
 #include "vtkKWLabel.h"
 #include "vtkKWMultiColumnList.h"
 #include "vtkKWPushButton.h"
-#include "vtkKWWindow.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
@@ -302,10 +301,9 @@ void vtkTrackerGUI::RemoveGUIObservers()
 
 void vtkTrackerGUI::ShowMessage(const std::string& text)
 {
-  vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI();
-  if (appGUI && appGUI->GetMainOstrelWindow())
+  if (vtkOstrelApplicationGUI* appGUI = this->GetApplicationGUI())
   {
-    appGUI->GetMainOstrelWindow()->SetStatusText(("Tracker: " + text).c_str());
+    appGUI->SetStatusText(("Tracker: " + text).c_str());
   }
 }
 
