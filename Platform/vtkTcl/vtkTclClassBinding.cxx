@@ -608,17 +608,21 @@ struct vtkTclClass::Words
   vtkTclRuntime* Runtime; ///< known on the object path; else null
 
   const char* Text(int i) const { return this->Argv ? this->Argv[i] : Tcl_GetString(this->Objv[i]); }
-  // The argument vector the argv-based parts of the scheme take.
-  std::vector<const char*> Vector() const
+  // The argument vector the argv-based parts of the scheme take: the one
+  // given, or the words' texts gathered in @a storage.
+  const char** Vector(std::vector<const char*>& storage) const
   {
-    std::vector<const char*> v;
-    v.reserve(this->Argc + 1);
+    if (this->Argv)
+    {
+      return this->Argv;
+    }
+    storage.reserve(this->Argc + 1);
     for (int i = 0; i < this->Argc; ++i)
     {
-      v.push_back(this->Text(i));
+      storage.push_back(this->Text(i));
     }
-    v.push_back(nullptr);
-    return v;
+    storage.push_back(nullptr);
+    return storage.data();
   }
 };
 
@@ -1041,13 +1045,8 @@ int vtkTclClass::DispatchLevel(
     case Slot::Listing::Methods:
     case Slot::Listing::Describe:
     {
-      std::vector<const char*> argv;
-      const char** words = w.Argv;
-      if (!words)
-      {
-        argv = w.Vector();
-        words = argv.data();
-      }
+      std::vector<const char*> storage;
+      const char** words = w.Vector(storage);
       return slot.List == Slot::Listing::Methods ? this->ListMethods(op, interp, w.Argc, words)
                                                  : this->DescribeMethods(op, interp, w.Argc, words);
     }
@@ -1059,13 +1058,8 @@ int vtkTclClass::Finish(vtkObject* op, Tcl_Interp* interp, const Words& w) const
 {
   if (this->Binding.SuperCommand)
   {
-    std::vector<const char*> argv;
-    const char** words = w.Argv;
-    if (!words)
-    {
-      argv = w.Vector();
-      words = argv.data();
-    }
+    std::vector<const char*> storage;
+    const char** words = w.Vector(storage);
     return this->Binding.SuperCommand(op, interp, w.Argc, words) == TCL_OK ? TCL_OK : TCL_ERROR;
   }
   // The root of the chain: nobody knows the method.

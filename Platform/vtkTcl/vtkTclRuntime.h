@@ -81,9 +81,10 @@ public:
   /** The object's name as a Tcl object (shared; the caller does not own it). */
   Tcl_Obj* NameObjectOf(vtkTclInstance* inst);
 
-  /** The object's name, created on first use; @a owns hands over one reference. */
-  const char* NameFor(vtkObjectBase* obj, const char* className, bool owns);
-  /** The same, giving the instance record. */
+  /**
+   * The instance record of the object's name, created on first use; @a owns
+   * hands over one reference.
+   */
   vtkTclInstance* InstanceFor(vtkObjectBase* obj, const char* className, bool owns);
 
   /** Casts through the typecast protocol of @a proc's dispatcher. */

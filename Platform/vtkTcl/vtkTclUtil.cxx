@@ -450,11 +450,6 @@ vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fal
   return vtkObjectCommand;
 }
 
-const char* vtkTclRuntime::NameFor(vtkObjectBase* obj, const char* className, bool owns)
-{
-  return this->InstanceFor(obj, className, owns)->Name.c_str();
-}
-
 vtkTclInstance* vtkTclRuntime::InstanceFor(vtkObjectBase* obj, const char* className, bool owns)
 {
   if (vtkTclInstance* inst = this->FindByObject(obj))
@@ -526,26 +521,15 @@ void* vtkTclGetPointerFromObject(
   return rt->Cast(rt->FindByName(name), name, className, error);
 }
 
+// Both set the result as a method returning the object does.
 void vtkTclGetObjectFromPointer(Tcl_Interp* interp, vtkObjectBase* object, const char* className)
 {
-  if (!object)
-  {
-    Tcl_ResetResult(interp);
-    return;
-  }
-  vtkTclRuntime* rt = vtkTclRuntime::Get(interp);
-  Tcl_SetObjResult(interp, rt->NameObjectOf(rt->InstanceFor(object, className, false)));
+  vtkTclResult::Object(object, className).Apply(interp);
 }
 
 void vtkTclSetOwnedObjectResult(Tcl_Interp* interp, vtkObjectBase* object, const char* className)
 {
-  if (!object)
-  {
-    Tcl_ResetResult(interp);
-    return;
-  }
-  vtkTclRuntime* rt = vtkTclRuntime::Get(interp);
-  Tcl_SetObjResult(interp, rt->NameObjectOf(rt->InstanceFor(object, className, true)));
+  vtkTclResult::OwnedObject(object, className).Apply(interp);
 }
 
 const char* vtkTclGetNameFromObject(Tcl_Interp* interp, vtkObjectBase* object)

@@ -19,6 +19,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 bool vtkTclCellsAreValid(vtkPolyData* pd)
@@ -163,9 +164,28 @@ vtkTclClassBinding AlgorithmOutputBinding()
   });
 }
 
-bool PortInRange(int port, int count)
+// VTK's port accessors index their port vectors unchecked: a port a script
+// names outside them is refused here.
+template <class Get>
+vtkTclResult OnOutputPort(vtkTclCall& c, const char* className, Get get)
 {
-  return port >= 0 && port < count;
+  const int port = c.Int(0);
+  if (port < 0 || port >= c.This<vtkAlgorithm>()->GetNumberOfOutputPorts())
+  {
+    return R::Error("output port " + std::to_string(port) + " out of range");
+  }
+  return R::Object(get(port), className);
+}
+
+template <class Connect>
+vtkTclResult OnInputPort(vtkTclCall& c, Connect connect)
+{
+  if (c.This<vtkAlgorithm>()->GetNumberOfInputPorts() < 1)
+  {
+    return R::Error("the algorithm has no input port");
+  }
+  connect(c.This<vtkAlgorithm>());
+  return R::None();
 }
 
 // The surfaces a script handed to @a algorithm or to anything upstream of it
@@ -227,49 +247,26 @@ vtkTclClassBinding AlgorithmBinding()
       } },
     { "GetOutputPort", { A::Int() }, "vtkAlgorithmOutput *GetOutputPort (int index);",
       [](vtkTclCall& c) {
-        if (!PortInRange(c.Int(0), c.This<T>()->GetNumberOfOutputPorts()))
-        {
-          return R::Error("output port " + std::to_string(c.Int(0)) + " out of range");
-        }
-        return R::Object(c.This<T>()->GetOutputPort(c.Int(0)), "vtkAlgorithmOutput");
+        return OnOutputPort(
+          c, "vtkAlgorithmOutput", [&](int port) { return c.This<T>()->GetOutputPort(port); });
       } },
     { "SetInputConnection", { A::Object("vtkAlgorithmOutput") },
       "void SetInputConnection (vtkAlgorithmOutput *input);",
       [](vtkTclCall& c) {
-        if (c.This<T>()->GetNumberOfInputPorts() < 1)
-        {
-          return R::Error("the algorithm has no input port");
-        }
-        c.This<T>()->SetInputConnection(c.Object<vtkAlgorithmOutput>(0));
-        return R::None();
+        return OnInputPort(c, [&](T* a) { a->SetInputConnection(c.Object<vtkAlgorithmOutput>(0)); });
       } },
     { "AddInputConnection", { A::Object("vtkAlgorithmOutput") },
       "void AddInputConnection (vtkAlgorithmOutput *input);",
       [](vtkTclCall& c) {
-        if (c.This<T>()->GetNumberOfInputPorts() < 1)
-        {
-          return R::Error("the algorithm has no input port");
-        }
-        c.This<T>()->AddInputConnection(c.Object<vtkAlgorithmOutput>(0));
-        return R::None();
+        return OnInputPort(c, [&](T* a) { a->AddInputConnection(c.Object<vtkAlgorithmOutput>(0)); });
       } },
     { "SetInputData", { A::Object("vtkDataObject") }, "void SetInputData (vtkDataObject *);",
       [](vtkTclCall& c) {
-        if (c.This<T>()->GetNumberOfInputPorts() < 1)
-        {
-          return R::Error("the algorithm has no input port");
-        }
-        c.This<T>()->SetInputDataObject(c.Object<vtkDataObject>(0));
-        return R::None();
+        return OnInputPort(c, [&](T* a) { a->SetInputDataObject(c.Object<vtkDataObject>(0)); });
       } },
     { "AddInputData", { A::Object("vtkDataObject") }, "void AddInputData (vtkDataObject *);",
       [](vtkTclCall& c) {
-        if (c.This<T>()->GetNumberOfInputPorts() < 1)
-        {
-          return R::Error("the algorithm has no input port");
-        }
-        c.This<T>()->AddInputDataObject(c.Object<vtkDataObject>(0));
-        return R::None();
+        return OnInputPort(c, [&](T* a) { a->AddInputDataObject(c.Object<vtkDataObject>(0)); });
       } },
     { "RemoveAllInputs", {}, "void RemoveAllInputs ();",
       [](vtkTclCall& c) { c.This<T>()->RemoveAllInputs(); return R::None(); } },
@@ -288,19 +285,23 @@ vtkTclClassBinding PolyDataAlgorithmBinding()
       [](vtkTclCall& c) { return R::Object(c.This<T>()->GetOutput(), "vtkPolyData"); } },
     { "GetOutput", { A::Int() }, "vtkPolyData *GetOutput (int );",
       [](vtkTclCall& c) {
-        if (!PortInRange(c.Int(0), c.This<T>()->GetNumberOfOutputPorts()))
-        {
-          return R::Error("output port " + std::to_string(c.Int(0)) + " out of range");
-        }
-        return R::Object(c.This<T>()->GetOutput(c.Int(0)), "vtkPolyData");
+        return OnOutputPort(c, "vtkPolyData", [&](int port) { return c.This<T>()->GetOutput(port); });
       } },
   });
+}
+
+// Every class from here on derives from vtkPolyDataAlgorithm.
+template <class T>
+vtkTclClassBinding PolyDataAlgorithmBind(const char* className, std::vector<vtkTclMethod> methods)
+{
+  return vtkTclBind<T>(
+    className, "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, std::move(methods));
 }
 
 vtkTclClassBinding SphereSourceBinding()
 {
   using T = vtkSphereSource;
-  return vtkTclBind<T>("vtkSphereSource", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkSphereSource", {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_VECTOR3(T, Center),
     OSTREL_SET_RESOLUTION(T, ThetaResolution),
@@ -311,7 +312,7 @@ vtkTclClassBinding SphereSourceBinding()
 vtkTclClassBinding CubeSourceBinding()
 {
   using T = vtkCubeSource;
-  return vtkTclBind<T>("vtkCubeSource", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkCubeSource", {
     OSTREL_SET_DOUBLE(T, XLength),
     OSTREL_SET_DOUBLE(T, YLength),
     OSTREL_SET_DOUBLE(T, ZLength),
@@ -328,7 +329,7 @@ vtkTclClassBinding CubeSourceBinding()
 vtkTclClassBinding CylinderSourceBinding()
 {
   using T = vtkCylinderSource;
-  return vtkTclBind<T>("vtkCylinderSource", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkCylinderSource", {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_DOUBLE(T, Height),
     OSTREL_SET_VECTOR3(T, Center),
@@ -340,7 +341,7 @@ vtkTclClassBinding CylinderSourceBinding()
 vtkTclClassBinding ConeSourceBinding()
 {
   using T = vtkConeSource;
-  return vtkTclBind<T>("vtkConeSource", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkConeSource", {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_DOUBLE(T, Height),
     OSTREL_SET_VECTOR3(T, Center),
@@ -353,7 +354,7 @@ vtkTclClassBinding ConeSourceBinding()
 vtkTclClassBinding PlaneSourceBinding()
 {
   using T = vtkPlaneSource;
-  return vtkTclBind<T>("vtkPlaneSource", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkPlaneSource", {
     OSTREL_SET_VECTOR3(T, Origin),
     OSTREL_SET_VECTOR3(T, Point1),
     OSTREL_SET_VECTOR3(T, Point2),
@@ -367,7 +368,7 @@ vtkTclClassBinding PlaneSourceBinding()
 vtkTclClassBinding TransformPolyDataFilterBinding()
 {
   using T = vtkTransformPolyDataFilter;
-  return vtkTclBind<T>("vtkTransformPolyDataFilter", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkTransformPolyDataFilter", {
     { "SetTransform", { A::Object("vtkAbstractTransform") }, "void SetTransform (vtkAbstractTransform *);",
       [](vtkTclCall& c) {
         c.This<T>()->SetTransform(c.Object<vtkAbstractTransform>(0));
@@ -381,7 +382,7 @@ vtkTclClassBinding TransformPolyDataFilterBinding()
 vtkTclClassBinding AppendPolyDataBinding()
 {
   using T = vtkAppendPolyData;
-  return vtkTclBind<T>("vtkAppendPolyData", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkAppendPolyData", {
     { "GetNumberOfInputConnections", {}, "int GetNumberOfInputConnections (int port);",
       [](vtkTclCall& c) { return R::Int(c.This<T>()->GetNumberOfInputConnections(0)); } },
   });
@@ -390,7 +391,7 @@ vtkTclClassBinding AppendPolyDataBinding()
 vtkTclClassBinding TriangleFilterBinding()
 {
   using T = vtkTriangleFilter;
-  return vtkTclBind<T>("vtkTriangleFilter", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkTriangleFilter", {
     OSTREL_BOOLEAN(T, PassVerts),
     OSTREL_BOOLEAN(T, PassLines),
   });
@@ -399,7 +400,7 @@ vtkTclClassBinding TriangleFilterBinding()
 vtkTclClassBinding PolyDataNormalsBinding()
 {
   using T = vtkPolyDataNormals;
-  return vtkTclBind<T>("vtkPolyDataNormals", "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, {
+  return PolyDataAlgorithmBind<T>("vtkPolyDataNormals", {
     OSTREL_SET_DOUBLE(T, FeatureAngle),
     OSTREL_BOOLEAN(T, Splitting),
     OSTREL_BOOLEAN(T, Consistency),
