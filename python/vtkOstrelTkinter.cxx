@@ -161,11 +161,6 @@ PyObject* Tkapp_Call(PyObject* object, PyObject* const* args, Py_ssize_t nargs)
   TkappObject* self = AsTkapp(object);
   if (Tcl_GetCurrentThread() != self->TclThreadId)
   {
-    if (!self->TclThreaded)
-    {
-      CheckThread(self);
-      return nullptr;
-    }
     PyObject* tuple = PyTuple_New(nargs);
     if (!tuple)
     {
@@ -398,12 +393,8 @@ PyObject* VariableCall(
   PyObject* object, PyObject* args, PyCFunction self, VariableOperation operation, int flags)
 {
   TkappObject* tkapp = AsTkapp(object);
-  if (Tcl_GetCurrentThread() != tkapp->TclThreadId)
-  {
-    return tkapp->TclThreaded ? RunOnInterpreterThread(tkapp, self, args)
-                              : (CheckThread(tkapp), nullptr);
-  }
-  return operation(object, args, flags);
+  return Tcl_GetCurrentThread() != tkapp->TclThreadId ? RunOnInterpreterThread(tkapp, self, args)
+                                                      : operation(object, args, flags);
 }
 
 PyObject* SetVar(PyObject* object, PyObject* args, int flags)

@@ -139,7 +139,8 @@ bool CheckThread(TkappObject* self);
 bool OnForeignThread(TkappObject* self);
 /**
  * Runs method(self, args) on the interpreter's thread while it is in
- * mainloop and answers its result; RuntimeError at once when it is not.
+ * mainloop and answers its result; RuntimeError at once when it is not,
+ * or when Tcl is unthreaded.
  */
 PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject* args);
 /** Sets the flag that lets other threads' calls in, under the calls' lock. */

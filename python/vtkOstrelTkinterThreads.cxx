@@ -101,6 +101,12 @@ void SetDispatching(TkappObject* self, int dispatching)
 
 PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject* args)
 {
+  if (!self->TclThreaded)
+  {
+    // An unthreaded Tcl has no queue to hand the call over with.
+    CheckThread(self);
+    return nullptr;
+  }
   Tcl_MutexLock(&CallMutex);
   int dispatching = self->DispatchingFlag;
   Tcl_MutexUnlock(&CallMutex);
