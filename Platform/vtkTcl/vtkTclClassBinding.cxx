@@ -141,8 +141,17 @@ void vtkTclResult::Apply(Tcl_Interp* interp, vtkTclRuntime* runtime) const
   switch (this->K)
   {
     case Kind::None:
-      Tcl_ResetResult(interp);
+    {
+      // Tcl hands each command an empty result: one that is still empty
+      // needs no reset (a conversion tried before this method may have left
+      // its message there, which the reset clears with its error state).
+      const Tcl_Obj* result = Tcl_GetObjResult(interp);
+      if (result->typePtr || !result->bytes || result->length != 0)
+      {
+        Tcl_ResetResult(interp);
+      }
       break;
+    }
     case Kind::Raw:
       break;
     case Kind::Int:

@@ -89,6 +89,10 @@ vtkTclClassBinding TestLateBinding()
       { "Second", {}, "void Second ();", [](vtkTclCall&) { return R::None(); } },
       { "Third", { A::Int(), A::Int() }, "void Third (int a, int b);",
         [](vtkTclCall&) { return R::None(); } },
+      // An overload tried after a failed conversion: the failure's message
+      // must not stay behind as the result of the call that matched.
+      { "Pick", { A::Int() }, "int Pick (int );", [](vtkTclCall& c) { return R::Int(c.Int(0)); } },
+      { "Pick", { A::String() }, "void Pick (const char *);", [](vtkTclCall&) { return R::None(); } },
     },
     "Second");
 }

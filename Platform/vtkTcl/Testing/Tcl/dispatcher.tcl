@@ -129,7 +129,7 @@ test dispatch-new-after {a class may place New after one of its own methods} -bo
   vtkTclTestLate late
   set text [late ListMethods]
   set block [string range $text [string first "Methods from vtkTclTestLate:" $text] end]
-  set names [lrange [late DescribeMethods] end-7 end]
+  set names [lrange [late DescribeMethods] end-9 end]
   set n [late New]
   set cls [$n GetClassName]
   $n Delete
@@ -145,7 +145,16 @@ test dispatch-new-after {a class may place New after one of its own methods} -bo
   Second
   New
   Third\t with 2 args
-" {GetClassName IsA NewInstance SafeDownCast First Second New Third} vtkTclTestLate]
+  Pick\t with 1 arg
+  Pick\t with 1 arg
+" {GetClassName IsA NewInstance SafeDownCast First Second New Third Pick Pick} vtkTclTestLate]
+
+test dispatch-overload-after-failed-conversion {the overload that matches gives its own result, not the failure's message} -body {
+  vtkTclTestLate late3
+  set r [list [late3 Pick 5] [late3 Pick abc] [late3 Pick 6]]
+  late3 Delete
+  set r
+} -result {5 {} 6}
 
 test dispatch-late-falls-through {a subclass passes unknown calls to its superclass's dispatcher} -body {
   vtkTclTestLate late2
