@@ -44,6 +44,7 @@ struct vtkTclClassInfo
   std::string Name;
   vtkTclNewInstanceFunction Factory = nullptr;
   vtkTclCommandFunction CommandProc = nullptr;
+  vtkTclClassLoader Loader = nullptr; ///< set while the class's code is not loaded
 };
 
 /** Something that calls into an interpreter and must stop when it goes. */
@@ -87,6 +88,13 @@ public:
    */
   vtkTclInstance* InstanceFor(vtkObjectBase* obj, const char* className, bool owns);
 
+  /**
+   * Loads the code of a class registered with vtkTclCreateLazy; true when
+   * the class is usable. @a keepResult leaves the interpreter result as it
+   * was (the loader's error message is dropped).
+   */
+  bool Load(vtkTclClassInfo& info, bool keepResult);
+
   /** Casts through the typecast protocol of @a proc's dispatcher. */
   bool Typecast(vtkTclCommandFunction proc, vtkObjectBase* obj, const char* className,
     void** result) const;
@@ -121,7 +129,7 @@ private:
   explicit vtkTclRuntime(Tcl_Interp* interp);
   ~vtkTclRuntime();
   static ClientData NewObject();
-  vtkTclCommandFunction ProcFor(vtkObjectBase* obj, const char* fallback) const;
+  vtkTclCommandFunction ProcFor(vtkObjectBase* obj, const char* fallback);
   vtkTclInstance* InstanceOf(const Tcl_CmdInfo& info) const;
 
   std::unordered_map<vtkTclCommandFunction, const vtkTclClass*> ClassOfProc;

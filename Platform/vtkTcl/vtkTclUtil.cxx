@@ -91,6 +91,10 @@ void InstanceCommandDeleted(ClientData cd)
 int ClassCommand(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])
 {
   auto* cls = static_cast<vtkTclClassInfo*>(cd);
+  if (cls->Loader && !vtkTclRuntime::Get(interp)->Load(*cls, false))
+  {
+    return TCL_ERROR;
+  }
   if (argc != 2)
   {
     Tcl_SetObjResult(interp,
@@ -390,7 +394,7 @@ int vtkTclRuntime::Depth(const std::string& className, vtkObjectBase* obj) const
   while (depth < 64)
   {
     auto cls = this->Classes.find(current);
-    if (cls == this->Classes.end())
+    if (cls == this->Classes.end() || !cls->second.CommandProc)
     {
       break;
     }
@@ -416,19 +420,20 @@ int vtkTclRuntime::Depth(const std::string& className, vtkObjectBase* obj) const
   return depth;
 }
 
-vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fallback) const
+vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fallback)
 {
   auto exact = this->Classes.find(obj->GetClassName());
-  if (exact != this->Classes.end())
+  if (exact != this->Classes.end() && this->Load(exact->second, true))
   {
     return exact->second.CommandProc;
   }
-  // Not registered itself: the most-derived registered ancestor.
+  // Not registered itself (or its code failed to load): the most-derived
+  // registered ancestor.
   vtkTclCommandFunction best = nullptr;
   int bestDepth = -1;
-  for (const auto& cls : this->Classes)
+  for (auto& cls : this->Classes)
   {
-    if (obj->IsA(cls.first.c_str()))
+    if (obj->IsA(cls.first.c_str()) && this->Load(cls.second, true))
     {
       int depth = this->Depth(cls.first, obj);
       if (depth > bestDepth)
@@ -443,7 +448,7 @@ vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fal
     return best;
   }
   auto fb = fallback ? this->Classes.find(fallback) : this->Classes.end();
-  if (fb != this->Classes.end())
+  if (fb != this->Classes.end() && this->Load(fb->second, true))
   {
     return fb->second.CommandProc;
   }
@@ -502,9 +507,40 @@ int vtkTclCreateNew(Tcl_Interp* interp, const char* className, vtkTclNewInstance
   info.Name = className;
   info.Factory = factory;
   info.CommandProc = commandProc;
+  info.Loader = nullptr;
   Tcl_CreateCommand(
     interp, className, reinterpret_cast<Tcl_CmdProc*>(ClassCommand), &info, nullptr);
   return TCL_OK;
+}
+
+int vtkTclCreateLazy(Tcl_Interp* interp, const char* className, vtkTclClassLoader loader)
+{
+  vtkTclCreateNew(interp, className, nullptr, nullptr);
+  vtkTclRuntime::Get(interp)->Classes[className].Loader = loader;
+  return TCL_OK;
+}
+
+bool vtkTclRuntime::Load(vtkTclClassInfo& info, bool keepResult)
+{
+  if (!info.Loader)
+  {
+    return true;
+  }
+  const vtkTclClassLoader loader = info.Loader;
+  Tcl_InterpState saved = keepResult ? Tcl_SaveInterpState(this->Interp, TCL_OK) : nullptr;
+  const int code = loader(this->Interp);
+  if (saved)
+  {
+    Tcl_RestoreInterpState(this->Interp, saved);
+  }
+  // The loader registers the class (vtkTclCreateNew clears Loader); one that
+  // failed is asked again next time, and answers with the same message.
+  if (code == TCL_OK && info.Loader && !keepResult)
+  {
+    Tcl_SetObjResult(this->Interp,
+      Tcl_ObjPrintf("cannot load the class %s: its library does not register it", info.Name.c_str()));
+  }
+  return code == TCL_OK && !info.Loader;
 }
 
 void* vtkTclGetPointerFromObject(

@@ -48,6 +48,20 @@ int vtkTclCreateNew(Tcl_Interp* interp, const char* className,
   vtkTclNewInstanceFunction factory, vtkTclCommandFunction commandProc);
 
 /**
+ * Registers the real class commands of classes whose code is loaded on first
+ * use; TCL_OK, or TCL_ERROR with a message in the interpreter result.
+ */
+typedef int (*vtkTclClassLoader)(Tcl_Interp*);
+
+/**
+ * Registers a class whose code is not loaded yet: its class command exists
+ * at once, and the first use of the class (the class command, or an object
+ * of the class handed to Tcl) runs @a loader, which registers it with
+ * vtkTclCreateNew. Returns TCL_OK.
+ */
+int vtkTclCreateLazy(Tcl_Interp* interp, const char* className, vtkTclClassLoader loader);
+
+/**
  * Finds the object named @a name and casts it to @a className through the
  * typecast protocol of its dispatcher. On failure returns null, sets
  * @a error to 1 and leaves a message naming the word and the class in the

@@ -10,6 +10,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
 
@@ -323,4 +324,49 @@ TEST(vtkTclLifetime, CachedMethodNameServesEveryClass)
     }
     Tcl_DecrRefCount(target);
   }
+}
+
+namespace
+{
+int FailingLoader(Tcl_Interp* interp)
+{
+  Tcl_SetObjResult(interp, Tcl_NewStringObj("no such library", -1));
+  return TCL_ERROR;
+}
+}
+
+TEST(vtkTclLifetime, ObjectOfAClassNotLoadedYetGetsItsOwnCommand)
+{
+  // A surface source made in C++ and handed to a fresh interpreter, before
+  // any script named a source class: its name must answer the source's own
+  // methods, not only those of an ancestor.
+  Interp t;
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(2.5);
+  vtkTclGetObjectFromPointer(t.I, sphere, "vtkSphereSource");
+  const std::string name = t.Result();
+  ASSERT_EQ(t.Eval(name + " GetRadius"), TCL_OK) << t.Result();
+  EXPECT_EQ(t.Result(), "2.5");
+  ASSERT_EQ(t.Eval("vtkSphereSource ListInstances"), TCL_OK);
+  EXPECT_EQ(t.Result(), name);
+}
+
+TEST(vtkTclLifetime, ClassWhoseCodeFailsToLoad)
+{
+  Interp t;
+  vtkTclCreateLazy(t.I, "vtkMatrix4x4", FailingLoader);
+  // The class command reports the loader's failure, every time it is asked.
+  for (int i = 0; i < 2; ++i)
+  {
+    ASSERT_EQ(t.Eval("vtkMatrix4x4 m"), TCL_ERROR);
+    EXPECT_EQ(t.Result(), "no such library");
+  }
+  // An object of the class handed to Tcl gets the nearest usable class's
+  // command (vtkObject's), and its name as the result, not the failure.
+  vtkNew<vtkMatrix4x4> m;
+  vtkTclGetObjectFromPointer(t.I, m, "vtkMatrix4x4");
+  const std::string name = t.Result();
+  ASSERT_EQ(t.Eval(name + " GetClassName"), TCL_OK) << t.Result();
+  EXPECT_EQ(t.Result(), "vtkMatrix4x4");
+  EXPECT_EQ(t.Eval(name + " GetElement 0 0"), TCL_ERROR);
 }

@@ -6,6 +6,25 @@ package require vtk
 
 proc rounded {values} { lmap v $values {format %.3f $v} }
 
+proc mapped {pattern} {
+  set f [open /proc/self/maps]
+  set maps [read $f]
+  close $f
+  string match *$pattern* $maps
+}
+
+# Runs first: no test before it names a source or filter class.
+test sources-lazy {the source and filter classes load with the first use of one of them} -body {
+  set before [list [mapped libvtkTclFilters] [mapped libvtkFiltersSources] \
+    [expr {"vtkConeSource" in [info commands vtk*]}]]
+  set instances [vtkConeSource ListInstances]
+  vtkTriangleFilter tri
+  set r [list $before $instances [mapped libvtkTclFilters] [mapped libvtkFiltersSources] \
+    [tri GetClassName] [tri GetSuperClassName] [lsort [vtkTriangleFilter ListInstances]]]
+  tri Delete
+  set r
+} -result {{0 0 1} {} 1 1 vtkTriangleFilter vtkPolyDataAlgorithm tri}
+
 # A square-based pyramid from points and cells, as a script writes one.
 proc pyramid {name} {
   vtkPoints ${name}Points
