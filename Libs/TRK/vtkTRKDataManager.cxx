@@ -1,9 +1,10 @@
 #include "vtkTRKDataManager.h"
 
-#include <vtkAppendPolyData.h>
-#include <vtkCylinderSource.h>
+#include "vtkTRKLocatorGeometry.h"
+
 #include <vtkObjectFactory.h>
-#include <vtkSphereSource.h>
+#include <vtkPolyData.h>
+#include <vtkXDOCLazyLibrary.h>
 #include <vtkXDOCLinearTransformNode.h>
 #include <vtkXDOCModelDisplayNode.h>
 #include <vtkXDOCModelNode.h>
@@ -16,6 +17,16 @@ vtkObjectFactoryNewMacro(vtkTRKDataManager);
 vtkCxxSetObjectMacro(vtkTRKDataManager, XDOCScene, vtkXDOCScene);
 
 int vtkTRKDataManager::index = 0;
+
+namespace
+{
+// VTK's sources, opened with their library at the first registration.
+vtkXDOCLazyLibrary& GeometryLibrary()
+{
+  static vtkXDOCLazyLibrary library(&GeometryLibrary, "libTRKLocatorGeometry.so");
+  return library;
+}
+}
 
 vtkTRKDataManager::vtkTRKDataManager()
   : XDOCScene(nullptr)
@@ -47,6 +58,15 @@ const char* vtkTRKDataManager::RegisterStream(int streamType)
     vtkErrorMacro(<< "RegisterStream: no XDOC scene set");
     return this->StreamID.c_str();
   }
+  // Without its geometry nothing is registered, rather than a model that
+  // nothing could draw.
+  auto newNeedle =
+    reinterpret_cast<vtkTRKLocatorGeometryFunction>(GeometryLibrary().Symbol(VTK_TRK_LOCATOR_GEOMETRY));
+  if (!newNeedle)
+  {
+    vtkErrorMacro(<< "RegisterStream: cannot build the locator model: " << GeometryLibrary().GetError());
+    return this->StreamID.c_str();
+  }
 
   vtkXDOCModelNode* locatorModel = vtkXDOCModelNode::New();
   vtkXDOCModelDisplayNode* locatorDisp = vtkXDOCModelDisplayNode::New();
@@ -74,32 +94,15 @@ const char* vtkTRKDataManager::RegisterStream(int streamType)
 
   this->StreamID = locatorModel->GetID() ? locatorModel->GetID() : "";
 
-  // Needle: the sphere marks the tip at the lower end of the shaft.
-  vtkCylinderSource* cylinder = vtkCylinderSource::New();
-  cylinder->SetHeight(100.0);
-  cylinder->SetRadius(1.5);
-  cylinder->Update();
-
-  vtkSphereSource* sphere = vtkSphereSource::New();
-  sphere->SetRadius(3.0);
-  sphere->SetCenter(0.0, -50.0, 0.0);
-  sphere->Update();
-
-  vtkAppendPolyData* append = vtkAppendPolyData::New();
-  append->AddInputData(sphere->GetOutput());
-  append->AddInputData(cylinder->GetOutput());
-  append->Update();
-
-  locatorModel->SetAndObservePolyData(append->GetOutput());
+  vtkPolyData* needle = newNeedle();
+  locatorModel->SetAndObservePolyData(needle);
   locatorDisp->SetAndObservePolyData(locatorModel->GetPolyData());
 
   this->Modified();
   this->XDOCScene->Modified();
 
   locatorModel->Delete();
-  cylinder->Delete();
-  sphere->Delete();
-  append->Delete();
+  needle->Delete();
   locatorDisp->Delete();
   locatorTransform->Delete();
 

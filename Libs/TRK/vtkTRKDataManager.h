@@ -35,7 +35,9 @@ public:
   /**
    * Registers a stream: type 0 adds the locator model, its display node and
    * its transform node to the scene and returns the model node's ID. Any
-   * other type, or no scene, registers nothing and returns "". The text
+   * other type, or no scene, registers nothing and returns "". So does a
+   * manager whose libTRKLocatorGeometry.so (the needle's geometry, opened at
+   * the first registration) cannot be opened, with an error report. The text
    * belongs to the manager and stays valid until the next call.
    */
   const char* RegisterStream(int streamType);

@@ -167,7 +167,7 @@ vtkKWLabel* vtkRegistrationGUI::NewLabel(vtkKWFrame* parent)
 
 void vtkRegistrationGUI::BuildGUI()
 {
-  if (this->Built)
+  if (!this->Visited || this->Built)
   {
     return;
   }
@@ -295,6 +295,16 @@ void vtkRegistrationGUI::TearDownGUI()
     }
   }
   this->SetAndObserveXDOCScene(nullptr);
+}
+
+void vtkRegistrationGUI::Enter()
+{
+  this->Superclass::Enter();
+  if (!this->Built)
+  {
+    this->BuildGUI();
+  }
+  this->AddGUIObservers();
 }
 
 void vtkRegistrationGUI::AddGUIObservers()

@@ -20,6 +20,9 @@
  * lengths paired by index, a target that is not three numbers) are shown in
  * words in the panel and in the main window's status bar; the output node
  * keeps its last good matrix.
+ *
+ * The panel is built on the first Enter(), not by the host's BuildGUI at
+ * load, so that a host that never shows it does not pay for its widgets.
  */
 #ifndef vtkRegistrationGUI_h
 #define vtkRegistrationGUI_h
@@ -55,8 +58,11 @@ public:
   /** "Registration". */
   const char* GetCategory() const override { return "Registration"; }
 
+  /** Builds the panel once the module has been entered (Visited); no effect before. */
   void BuildGUI() override;
   void TearDownGUI() override;
+  /** Builds the panel the first time, then observes its widgets. */
+  void Enter() override;
   void AddGUIObservers() override;
   void RemoveGUIObservers() override;
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
@@ -66,7 +72,7 @@ public:
   /** Fits the current pairs again and shows the result. */
   void Refit();
 
-  /** The widgets; null before BuildGUI. */
+  /** The widgets; null before the panel is built. */
   vtkGetObjectMacro(ImageListSelector, vtkOstrelNodeSelectorWidget);
   vtkGetObjectMacro(PatientListSelector, vtkOstrelNodeSelectorWidget);
   vtkGetObjectMacro(OutputTransformSelector, vtkOstrelNodeSelectorWidget);
@@ -76,7 +82,7 @@ public:
   vtkGetObjectMacro(RegisterButton, vtkKWPushButton);
   vtkGetObjectMacro(PairTable, vtkRegistrationPairTable);
 
-  /** The texts the panel shows ("" before BuildGUI). */
+  /** The texts the panel shows ("" before the panel is built). */
   const char* GetPairingText();
   const char* GetFiguresText();
   const char* GetThresholdText();

@@ -52,6 +52,8 @@ public:
   void* Symbol(const char* name);
   /** Why the last Symbol call returned null. */
   const std::string& GetError() const { return this->Error; }
+  /** The library's file name, as given. */
+  const std::string& GetFileName() const { return this->FileName; }
 
 private:
   void* Anchor;

@@ -1,12 +1,11 @@
 #include "vtkXDOCModelStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
-#include "vtkXDOCGeometryIO.h"
 #include "vtkXDOCLazyLibrary.h"
+#include "vtkXDOCModelIO.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCSurfaceFileChecks.h"
 
-#include <vtkAbstractPolyDataReader.h>
 #include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
@@ -16,15 +15,8 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
-#include <vtkPLYReader.h>
-#include <vtkPLYWriter.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataReader.h>
-#include <vtkPolyDataWriter.h>
 #include <vtkSmartPointer.h>
-#include <vtkWriter.h>
-#include <vtkXMLPolyDataReader.h>
-#include <vtkXMLPolyDataWriter.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <cctype>
@@ -116,41 +108,79 @@ private:
   vtkNew<vtkCallbackCommand> Command;
 };
 
-// VTK's STL and OBJ classes, opened with their library on first use.
-vtkXDOCLazyLibrary& GeometryIO()
+// The library of a format's reader and writer, opened on first use.
+vtkXDOCLazyLibrary& LibraryOf(const std::string& ext)
 {
-  static vtkXDOCLazyLibrary library(&GeometryIO, "libXDOCGeometryIO.so");
-  return library;
+  static vtkXDOCLazyLibrary modelIO(&LibraryOf, "libXDOCModelIO.so");
+  static vtkXDOCLazyLibrary geometryIO(&LibraryOf, "libXDOCGeometryIO.so");
+  return ext == ".stl" || ext == ".obj" ? geometryIO : modelIO;
 }
 
-// The reader of ".stl", ".ply" or ".obj"; null, with the reason in @a why,
-// when the geometry library cannot be opened.
-vtkSmartPointer<vtkAbstractPolyDataReader> NewSimpleReader(const std::string& ext, std::string& why)
+// The reader of @a file in the format of @a ext; null, with the reason in
+// @a why, when its library cannot give one. @a notThisFormat receives the
+// reason when the file is plainly not of that format.
+vtkSmartPointer<vtkAlgorithm> NewReader(
+  const std::string& ext, const std::string& file, std::string& notThisFormat, std::string& why)
 {
-  if (ext == ".ply")
-  {
-    return vtkSmartPointer<vtkPLYReader>::New();
-  }
-  auto make = reinterpret_cast<vtkXDOCGeometryReaderFactory>(GeometryIO().Symbol("vtkXDOCNewGeometryReader"));
+  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  auto make = reinterpret_cast<vtkXDOCModelReaderFactory>(library.Symbol(VTK_XDOC_MODEL_READER_FACTORY));
   if (!make)
   {
-    why = GeometryIO().GetError();
+    why = library.GetError();
     return nullptr;
   }
-  return vtkSmartPointer<vtkAbstractPolyDataReader>::Take(make(ext.c_str()));
+  const char* wrongFormat = nullptr;
+  auto reader = vtkSmartPointer<vtkAlgorithm>::Take(make(ext.c_str(), file.c_str(), &wrongFormat));
+  if (!reader)
+  {
+    why = library.GetFileName() + " has no reader of \"" + ext + "\"";
+  }
+  if (wrongFormat)
+  {
+    notThisFormat = wrongFormat;
+  }
+  return reader;
 }
 
-// A binary STL writer of @a file; null, with the reason in @a why, when the
-// geometry library cannot be opened.
-vtkSmartPointer<vtkWriter> NewSTLWriter(const std::string& file, std::string& why)
+// A writer in the format of @a ext, of @a file or into memory when @a file
+// is null; null, with the reason in @a why, when its library cannot give one.
+vtkSmartPointer<vtkAlgorithm> NewWriter(const std::string& ext, const char* file, std::string& why)
 {
-  auto make = reinterpret_cast<vtkXDOCSTLWriterFactory>(GeometryIO().Symbol("vtkXDOCNewSTLWriter"));
+  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  auto make = reinterpret_cast<vtkXDOCModelWriterFactory>(library.Symbol(VTK_XDOC_MODEL_WRITER_FACTORY));
   if (!make)
   {
-    why = GeometryIO().GetError();
+    why = library.GetError();
     return nullptr;
   }
-  return vtkSmartPointer<vtkWriter>::Take(make(file.c_str()));
+  auto writer = vtkSmartPointer<vtkAlgorithm>::Take(make(ext.c_str(), file));
+  if (!writer)
+  {
+    why = library.GetFileName() + " has no writer of \"" + ext + "\"";
+  }
+  return writer;
+}
+
+// Runs @a writer, from NewWriter(@a ext, ...), on @a data, with its reports
+// captured; a writer into memory leaves its bytes in @a bytes. False, with
+// the reason in @a why, when it did not write or reported anything.
+bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, std::string& bytes, std::string& why)
+{
+  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  auto write = reinterpret_cast<vtkXDOCModelWriterWrite>(library.Symbol(VTK_XDOC_MODEL_WRITER_WRITE));
+  if (!write)
+  {
+    why = library.GetError();
+    return false;
+  }
+  ScopedCapture errors(writer);
+  writer->SetInputDataObject(data);
+  if (write(writer, &bytes) != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text().empty())
+  {
+    why = errors.Text().empty() ? std::string("the writer failed") : errors.Text();
+    return false;
+  }
+  return true;
 }
 
 /** True when every cell of @a data names points that @a data holds. */
@@ -218,36 +248,10 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
   std::string notThisFormat;
   {
     // Nothing of ours is reported while the capture is in place.
-    vtkSmartPointer<vtkAlgorithm> reader;
-    if (ext == ".vtp")
+    vtkSmartPointer<vtkAlgorithm> reader = NewReader(ext, file, notThisFormat, why);
+    if (!reader)
     {
-      vtkNew<vtkXMLPolyDataReader> xml;
-      if (!xml->CanReadFile(file.c_str()))
-      {
-        notThisFormat = "not a VTK XML poly data file";
-      }
-      xml->SetFileName(file.c_str());
-      reader = xml;
-    }
-    else if (ext == ".vtk")
-    {
-      vtkNew<vtkPolyDataReader> legacy;
-      legacy->SetFileName(file.c_str());
-      if (!legacy->IsFilePolyData())
-      {
-        notThisFormat = "not a VTK legacy poly data file";
-      }
-      reader = legacy;
-    }
-    else
-    {
-      vtkSmartPointer<vtkAbstractPolyDataReader> simple = NewSimpleReader(ext, why);
-      if (!simple)
-      {
-        return this->Fail("ReadData: cannot read " + file + ": " + why);
-      }
-      simple->SetFileName(file.c_str());
-      reader = simple;
+      return this->Fail("ReadData: cannot read " + file + ": " + why);
     }
     if ((ext == ".ply" && !vtkXDOCPLYFileIsComplete(file, why)) ||
       (ext == ".stl" && !vtkXDOCSTLFileIsComplete(file, why)))
@@ -329,36 +333,19 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
   vtkPolyData* data = model->GetPolyData();
   std::string error;
   bool written = false;
-  if (ext == ".vtp")
+  if (ext == ".vtp" || ext == ".vtk")
   {
-    vtkNew<vtkXMLPolyDataWriter> writer;
-    ScopedCapture errors(writer);
-    writer->SetInputData(data);
-    writer->WriteToOutputStringOn();
-    if (writer->Write() == 1 && errors.Text().empty())
+    // Written into memory, then to the file through the atomic writer.
+    std::string why;
+    std::string bytes;
+    vtkSmartPointer<vtkAlgorithm> writer = NewWriter(ext, nullptr, why);
+    if (writer && RunWriter(writer, ext, data, bytes, why))
     {
-      written = vtkXDOCAtomicFile::WriteText(file, writer->GetOutputString(), error);
+      written = vtkXDOCAtomicFile::WriteBytes(file, bytes.data(), bytes.size(), error);
     }
     else
     {
-      error = "cannot write " + file + ": " + errors.Text();
-    }
-  }
-  else if (ext == ".vtk")
-  {
-    vtkNew<vtkPolyDataWriter> writer;
-    ScopedCapture errors(writer);
-    writer->SetInputData(data);
-    writer->SetFileTypeToBinary();
-    writer->WriteToOutputStringOn();
-    if (writer->Write() == 1 && errors.Text().empty())
-    {
-      written = vtkXDOCAtomicFile::WriteBytes(
-        file, writer->GetOutputString(), static_cast<size_t>(writer->GetOutputStringLength()), error);
-    }
-    else
-    {
-      error = "cannot write " + file + ": " + errors.Text();
+      error = "cannot write " + file + ": " + why;
     }
   }
   else
@@ -369,32 +356,12 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
     written = vtkXDOCAtomicFile::WriteWith(
       file,
       [data, &file, &ext](const std::string& temporary, std::string& why) {
-        vtkSmartPointer<vtkWriter> writer;
-        if (ext == ".stl")
+        std::string unused;
+        vtkSmartPointer<vtkAlgorithm> writer = NewWriter(ext, temporary.c_str(), why);
+        if (!writer || !RunWriter(writer, ext, data, unused, why))
         {
-          writer = NewSTLWriter(temporary, why);
-          if (!writer)
-          {
-            why = "cannot write " + file + ": " + why;
-            return false;
-          }
-        }
-        else
-        {
-          vtkNew<vtkPLYWriter> ply;
-          ply->SetFileTypeToBinary();
-          ply->SetFileName(temporary.c_str());
-          writer = ply;
-        }
-        {
-          ScopedCapture errors(writer);
-          writer->SetInputData(data);
-          if (writer->Write() != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text().empty())
-          {
-            why = "cannot write " + file + ": " +
-              (errors.Text().empty() ? "the writer failed" : errors.Text());
-            return false;
-          }
+          why = "cannot write " + file + ": " + why;
+          return false;
         }
         // The PLY writer does not notice failed writes (a full disk, a size
         // limit): check the file before it may replace anything.

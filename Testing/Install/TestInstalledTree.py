@@ -151,21 +151,40 @@ def main():
     if "Render: cannot load the renderer: " not in out:
         fail("no clear report for the missing renderer", out)
 
-    # Without the geometry readers the host starts too, and an STL file is
-    # refused with the reason.
+    # Without a library that waits for its first use the host starts too,
+    # and that use says why it cannot be done: a library, a script that uses
+    # it, what the script prints with it, and what it prints without it.
     stl = os.path.join(work, "triangle.stl")
     with open(stl, "w") as f:
         f.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
                 "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n")
-    script = ("vtkXDOCModelNode m; vtkXDOCModelStorageNode s; s SetFileName {%s}; "
-              "puts \"read [s ReadData m] [s GetErrorText]\"" % stl)
-    out = run([ostrel, "-c", script], env=env)
-    if "read 1" not in out:
-        fail("the moved host did not read an STL file", out)
-    os.remove(os.path.join(libdir, "libXDOCGeometryIO.so"))
-    out = run([ostrel, "-c", script], env=env)
-    if not re.search(r"read 0 cannot read \S+triangle.stl: .*libXDOCGeometryIO", out):
-        fail("no clear report for the missing geometry readers", out)
+    phantom = os.path.join(prefix, "share", "ostrel", "examples", "data", "phantom.vtp")
+    read = ("vtkXDOCModelNode m; vtkXDOCModelStorageNode s; s SetFileName {%s}; "
+            "puts \"read [s ReadData m] [s GetErrorText]\"")
+    transform = (read % phantom + "; vtkXDOCLinearTransformNode t; vtkXDOCModelNode o; "
+                 "vtkOstrelModelsLogic l; l TransformModel t m 0 o; "
+                 "puts \"out [expr {[o GetPolyData] eq {} ? 0 : [[o GetPolyData] GetNumberOfPoints]}]\"")
+    register = ("vtkXDOCScene sc; vtkTRKDataManager dm; dm SetXDOCScene sc; "
+                "puts \"id {[dm RegisterStream 0]} nodes [sc GetNumberOfNodes]\"")
+    lazy = [
+        ("libOstrelModelsFilters.so", transform, r"out 1682",
+         [r"TransformModel: cannot transform: \S*libOstrelModelsFilters.so", r"out 0"]),
+        ("libTRKLocatorGeometry.so", register, r"id \{vtk\S+\} nodes 3",
+         [r"RegisterStream: cannot build the locator model: \S*libTRKLocatorGeometry.so",
+          r"id \{\} nodes 0"]),
+        ("libXDOCGeometryIO.so", read % stl, r"read 1",
+         [r"read 0 cannot read \S+triangle.stl: .*libXDOCGeometryIO"]),
+        ("libXDOCModelIO.so", read % phantom, r"read 1",
+         [r"read 0 cannot read \S+phantom.vtp: .*libXDOCModelIO"]),
+    ]
+    for library, script, works, without in lazy:
+        out = run([ostrel, "-c", script], env=env)
+        if not re.search(works, out):
+            fail("the moved host's first use of %s failed" % library, out)
+        os.remove(os.path.join(libdir, library))
+        out = run([ostrel, "-c", script], env=env)
+        if not all(re.search(r, out) for r in without):
+            fail("no clear report for the missing %s" % library, out)
 
     out, _ = flops.communicate(timeout=240)
     if flops.returncode != 1 or "CPU_MFLOPS=" not in out:

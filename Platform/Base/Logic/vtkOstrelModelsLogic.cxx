@@ -1,5 +1,7 @@
 #include "vtkOstrelModelsLogic.h"
 
+#include "vtkOstrelModelsFilters.h"
+#include "vtkXDOCLazyLibrary.h"
 #include "vtkXDOCLinearTransformNode.h"
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
@@ -12,10 +14,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
-#include <vtkReverseSense.h>
 #include <vtkSmartPointer.h>
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <string>
@@ -23,6 +22,13 @@
 namespace
 {
 const char* const Revision = "$Revision: 1.0 $";
+
+// VTK's polygon filters, opened with their library at the first transform.
+vtkXDOCLazyLibrary& FiltersLibrary()
+{
+  static vtkXDOCLazyLibrary library(&FiltersLibrary, "libOstrelModelsFilters.so");
+  return library;
+}
 }
 
 vtkObjectFactoryNewMacro(vtkOstrelModelsLogic);
@@ -51,23 +57,15 @@ void vtkOstrelModelsLogic::TransformModel(vtkXDOCTransformNode* transform, vtkXD
   vtkPolyData* input = model->GetPolyData();
   vtkMatrix4x4* matrix = linear->GetMatrixTransformToParent();
 
-  vtkNew<vtkTransform> mapping;
-  mapping->SetMatrix(matrix);
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputData(input);
-  filter->SetTransform(mapping);
-  filter->Update();
-  vtkSmartPointer<vtkPolyData> result = filter->GetOutput();
-
-  if (flag && matrix->Determinant() < 0.0)
+  auto transformed = reinterpret_cast<vtkOstrelTransformPolyDataFunction>(
+    FiltersLibrary().Symbol(VTK_OSTREL_TRANSFORM_POLY_DATA));
+  if (!transformed)
   {
-    vtkNew<vtkReverseSense> reverse;
-    reverse->SetInputData(result);
-    reverse->ReverseCellsOn();
-    reverse->ReverseNormalsOff();
-    reverse->Update();
-    result = reverse->GetOutput();
+    vtkErrorWithObjectMacro(outputModel, "TransformModel: cannot transform: " << FiltersLibrary().GetError());
+    return;
   }
+  // A mirror reverses the cells' winding: put it back when asked to.
+  auto result = vtkSmartPointer<vtkPolyData>::Take(transformed(input, matrix, flag && matrix->Determinant() < 0.0));
 
   vtkPolyData* target = outputModel->GetPolyData();
   if (target && target != input)

@@ -47,7 +47,10 @@ public:
    * the result); otherwise the output gets a new data object.
    *
    * No effect and no error when any argument is null, @a transform is not
-   * linear, or @a model has no polygon data. @a flag: see the class comment.
+   * linear, or @a model has no polygon data. No effect but an error report
+   * (of @a outputModel) when the filters' library, libOstrelModelsFilters.so,
+   * opened at the first transform, cannot be opened. @a flag: see the class
+   * comment.
    */
   static void TransformModel(vtkXDOCTransformNode* transform, vtkXDOCModelNode* model, int flag,
     vtkXDOCModelNode* outputModel);

@@ -2,8 +2,17 @@
 #include "vtkTRKDataManager.h"
 #include "vtkTRKTestUtilities.h"
 
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCylinderSource.h>
+#include <vtkDataArray.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSphereSource.h>
 #include <vtkXDOCLinearTransformNode.h>
 #include <vtkXDOCModelDisplayNode.h>
 #include <vtkXDOCModelNode.h>
@@ -12,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +151,73 @@ TEST(TRKDataManager, LocatorGeometryIsTheNeedle)
   data->GetPoint(data->GetNumberOfPoints() - 1, p);
   EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[2] * p[2]), 1.5, 1e-5);
   EXPECT_NEAR(std::fabs(p[1]), 50, 1e-5);
+}
+
+namespace
+{
+// Every value of @a a equals the one of @a b, bit for bit, in the same type.
+void ExpectSameArray(vtkDataArray* a, vtkDataArray* b, const std::string& what)
+{
+  ASSERT_TRUE(a && b) << what;
+  ASSERT_EQ(a->GetDataType(), b->GetDataType()) << what;
+  ASSERT_EQ(a->GetNumberOfComponents(), b->GetNumberOfComponents()) << what;
+  ASSERT_EQ(a->GetNumberOfTuples(), b->GetNumberOfTuples()) << what;
+  size_t mismatches = 0;
+  for (vtkIdType i = 0; i < a->GetNumberOfValues(); ++i)
+  {
+    const double x = a->GetVariantValue(i).ToDouble();
+    const double y = b->GetVariantValue(i).ToDouble();
+    mismatches += std::memcmp(&x, &y, sizeof x) != 0;
+  }
+  EXPECT_EQ(mismatches, 0u) << what;
+}
+}
+
+TEST(TRKDataManager, LocatorGeometryIsExactlyTheSourcesOutput)
+{
+  // The needle as VTK's sources and append filter make it here.
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetHeight(100.0);
+  cylinder->SetRadius(1.5);
+  cylinder->Update();
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(3.0);
+  sphere->SetCenter(0.0, -50.0, 0.0);
+  sphere->Update();
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(sphere->GetOutput());
+  append->AddInputData(cylinder->GetOutput());
+  append->Update();
+  vtkPolyData* expected = append->GetOutput();
+
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkTRKDataManager> manager;
+  manager->SetXDOCScene(scene);
+  auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNodeByID(manager->RegisterStream(0)));
+  ASSERT_NE(model, nullptr);
+  vtkPolyData* data = model->GetPolyData();
+  ASSERT_NE(data, nullptr);
+
+  ExpectSameArray(data->GetPoints()->GetData(), expected->GetPoints()->GetData(), "points");
+  const char* kinds[] = { "verts", "lines", "polys", "strips" };
+  vtkCellArray* got[] = { data->GetVerts(), data->GetLines(), data->GetPolys(), data->GetStrips() };
+  vtkCellArray* want[] = { expected->GetVerts(), expected->GetLines(), expected->GetPolys(),
+    expected->GetStrips() };
+  for (int k = 0; k < 4; ++k)
+  {
+    ExpectSameArray(got[k]->GetOffsetsArray(), want[k]->GetOffsetsArray(), std::string(kinds[k]) + " offsets");
+    ExpectSameArray(got[k]->GetConnectivityArray(), want[k]->GetConnectivityArray(),
+      std::string(kinds[k]) + " connectivity");
+  }
+  vtkPointData* gotArrays = data->GetPointData();
+  vtkPointData* wantArrays = expected->GetPointData();
+  ASSERT_EQ(gotArrays->GetNumberOfArrays(), wantArrays->GetNumberOfArrays());
+  for (int i = 0; i < wantArrays->GetNumberOfArrays(); ++i)
+  {
+    const char* name = wantArrays->GetArrayName(i);
+    ExpectSameArray(gotArrays->GetArray(name), wantArrays->GetArray(i), name ? name : "unnamed point data");
+  }
+  EXPECT_EQ(data->GetCellData()->GetNumberOfArrays(), expected->GetCellData()->GetNumberOfArrays());
 }
 
 TEST(TRKDataManager, EachRegistrationNamesANewModel)

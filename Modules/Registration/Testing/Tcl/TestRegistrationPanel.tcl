@@ -1,6 +1,7 @@
 # The Registration panel inside the host: real main window, scenes, node
 # selectors and check buttons. Each test wires a panel of its own the way the
-# host wires a loaded module, on a scene of its own.
+# host wires a loaded module, on a scene of its own, and enters it (the panel
+# is built on the first Enter).
 package require tcltest 2.5
 namespace import tcltest::*
 
@@ -10,6 +11,7 @@ proc wirePanel {} {
     vtkRegistrationGUI gui
     vtkRegistrationLogic logic
     wireModulePanel gui logic Registration scene
+    gui Enter
 }
 
 proc cleanupScene {} {
@@ -89,6 +91,20 @@ proc table {} {
 }
 
 proc status {} { $::ostrel::mainwindow GetStatusText }
+
+test build-1 "the host's panel is built on its first Enter, not when the host loads the module" -body {
+    set g [::ostrel::module Registration]
+    set panel [$g GetUIPanel]
+    set before [list [$g GetBuilt] [$panel GetNumberOfPages] [$g GetRegisterButton] [$g GetPairingText]]
+    $g BuildGUI
+    lappend before [$g GetBuilt] [$panel GetNumberOfPages]
+    ::ostrel::enter Registration
+    update
+    set button [$g GetRegisterButton]
+    list $before [$g GetBuilt] [$panel GetNumberOfPages] [expr {$button ne ""}] \
+        [$button HasObserver 10000] \
+        [expr {[[$g GetImageListSelector] GetXDOCScene] eq $::ostrel::scene}]
+} -result {{0 0 {} {} 0 0} 1 1 1 1 1}
 
 test register-1 "Register fits, flags the displaced pair, writes a new output node" -setup {
     setupLists
