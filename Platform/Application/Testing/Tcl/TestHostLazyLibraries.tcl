@@ -31,6 +31,11 @@ set firstUses {
         lazyManager SetXDOCScene lazyScene
         [[lazyScene GetNodeByID [lazyManager RegisterStream 0]] GetPolyData] GetNumberOfPoints
     } libTRKLocatorGeometry.so 74
+    libvtkFilters* {
+        vtkSphereSource lazySphere
+        lazySphere Update
+        [lazySphere GetOutput] GetNumberOfPoints
+    } libvtkTclFilters.so 50
 }
 
 # The file names of the mapped libraries that match one of @a patterns.
@@ -62,7 +67,7 @@ test lazy-2 "each first use maps its library and works" -body {
     }
     join $out \n
 } -cleanup {
-    foreach o {lazyMove lazyOut lazyLogic lazyManager lazyScene} { catch {$o Delete} }
+    foreach o {lazyMove lazyOut lazyLogic lazyManager lazyScene lazySphere} { catch {$o Delete} }
 } -result [join [lmap {pattern use after result} $firstUses {
     list $pattern ok 1
 }] \n]
