@@ -10,6 +10,7 @@
 #include "vtkOstrelTkinter.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -340,6 +341,33 @@ bool SetUpBridge(Tcl_Interp* tkinterInterp, const CommandLine& line)
   return InsertScriptFolder(line);
 }
 
+// Python's signal module takes SIGINT for KeyboardInterrupt when it is
+// first imported (and much of the standard library imports it), even with
+// Python's signal handlers off. A host that runs its own event loop would
+// then ignore Ctrl-C; so the module is imported now and SIGINT given back
+// the disposition it had. False with a Python exception.
+bool KeepInterruptWithHost()
+{
+  PyOS_sighandler_t before = PyOS_getsig(SIGINT);
+  PyObject* module = PyImport_ImportModule("signal");
+  if (!module)
+  {
+    return false;
+  }
+  bool ok = true;
+  if (before == SIG_DFL || before == SIG_IGN)
+  {
+    PyObject* handler = PyObject_GetAttrString(module, before == SIG_DFL ? "SIG_DFL" : "SIG_IGN");
+    PyObject* old =
+      handler ? PyObject_CallMethod(module, "signal", "iO", SIGINT, handler) : nullptr;
+    ok = old != nullptr;
+    Py_XDECREF(old);
+    Py_XDECREF(handler);
+  }
+  Py_DECREF(module);
+  return ok;
+}
+
 } // namespace
 
 PyObject* vtkOstrelPython::MainDictionary()
@@ -389,11 +417,11 @@ bool vtkOstrelPython::StartForTcl(Tcl_Interp* interp, std::string& error)
   {
     return false;
   }
-  if (!SetUpBridge(interp, line))
+  if (!KeepInterruptWithHost() || !SetUpBridge(interp, line))
   {
     PyErr_Print();
     Py_FinalizeEx();
-    error = "cannot set up Python's module search path";
+    error = "cannot set up the bridge's modules";
     return false;
   }
   vtkOstrelTkinterKeepHostExit();

@@ -22,7 +22,8 @@ namespace vtkOstrelPython
 /**
  * Initialises Python as `ostrel --python -c ...` does (the system's Python,
  * isolated; the same sys.path; `_tkinter` on @a interp, `_ostrel`) but
- * without Python's signal handlers, and leaves the Python lock with the
+ * with SIGINT left to the host (no KeyboardInterrupt), and leaves the
+ * Python lock with the
  * calling thread. `_tkinter` leaves the host's `exit` in place. False, with
  * the reason in @a error, when Python cannot start or has already run in
  * this process.
