@@ -15,6 +15,42 @@ namespace
 // finalise, not `ostrel --python`'s.
 bool StartedHere = false;
 
+// Python threads need the Python lock, which the host's thread keeps while
+// Tcl runs. So while the host's own event loop waits and other Python
+// threads live, this event source cuts the wait into short slices and gives
+// the lock up during each, as Python's mainloop does when it is idle.
+bool OtherPythonThreads()
+{
+  PyObject* module = PyImport_ImportModule("_thread");
+  PyObject* count = module ? PyObject_CallMethod(module, "_count", nullptr) : nullptr;
+  long others = count ? PyLong_AsLong(count) : 0;
+  Py_XDECREF(count);
+  Py_XDECREF(module);
+  PyErr_Clear();
+  return others > 0;
+}
+
+bool SliceDue = false;
+
+void ThreadSliceSetup(ClientData, int)
+{
+  SliceDue = Py_IsInitialized() && OtherPythonThreads();
+  if (SliceDue)
+  {
+    Tcl_Time now = { 0, 0 };
+    Tcl_SetMaxBlockTime(&now);
+  }
+}
+
+void ThreadSliceCheck(ClientData, int)
+{
+  if (SliceDue)
+  {
+    SliceDue = false;
+    vtkOstrelTkinter::IdleWait(vtkOstrelTkinter::State.BusyWaitInterval);
+  }
+}
+
 // A Python str as a new Tcl value, or null with a Python exception.
 Tcl_Obj* TclString(PyObject* str)
 {
@@ -248,6 +284,7 @@ int Ostrelbaseguipython_Init(Tcl_Interp* interp)
       return TCL_ERROR;
     }
     StartedHere = true;
+    Tcl_CreateEventSource(ThreadSliceSetup, ThreadSliceCheck, nullptr);
   }
   Tcl_CreateObjCommand(interp, "::ostrel::python::exec", ExecCommand, nullptr, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::python::eval", EvalCommand, nullptr, nullptr);
@@ -262,6 +299,7 @@ void vtkOstrelPythonFinalize()
     return;
   }
   StartedHere = false;
+  Tcl_DeleteEventSource(ThreadSliceSetup, ThreadSliceCheck, nullptr);
   if (Py_IsInitialized())
   {
     // Python's own clean-up (tkinter's included) still runs Tcl code here:

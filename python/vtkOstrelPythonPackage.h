@@ -22,8 +22,10 @@
  *
  * Python started by the package keeps its lock on the interpreter's thread,
  * as under `--python`: Tcl calls into Python and Python-made Tcl commands
- * and timers run without taking it. The host ends that Python with
- * vtkOstrelPythonFinalize() before it deletes the interpreter.
+ * and timers run without taking it. While the host's event loop waits and
+ * other Python threads live, an event source gives the lock up in short
+ * slices. The host ends that Python with vtkOstrelPythonFinalize() before
+ * it deletes the interpreter.
  */
 #ifndef vtkOstrelPythonPackage_h
 #define vtkOstrelPythonPackage_h

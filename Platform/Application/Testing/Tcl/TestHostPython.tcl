@@ -67,6 +67,22 @@ root.setvar('fromPython', 'set by Python')
     [::ostrel::python::eval {root.tk.call('set', 'fromTcl')}]
 } -result {{set by Python} {['17']} Button 17}
 
+test threads-1 {other Python threads run while the host's event loop waits} -body {
+  ::ostrel::python::exec {
+import threading, time
+started = time.monotonic()
+def work():
+    global took
+    time.sleep(0.05)
+    took = time.monotonic() - started
+worker = threading.Thread(target=work)
+worker.start()
+}
+  after 400 {set ::waited 1}
+  vwait ::waited
+  ::ostrel::python::eval {(worker.is_alive(), took < 0.3)}
+} -result {(False, True)}
+
 # Python errors as Tcl errors: the message is the exception's last line.
 foreach {name command code message errorCode} {
   zero exec {1/0} {ZeroDivisionError: division by zero} {PYTHON ZeroDivisionError}
