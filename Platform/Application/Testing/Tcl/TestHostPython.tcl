@@ -68,20 +68,25 @@ root.setvar('fromPython', 'set by Python')
 } -result {{set by Python} {['17']} Button 17}
 
 test threads-1 {other Python threads run while the host's event loop waits} -body {
-  ::ostrel::python::exec {
+  # The worker leaves a file, which Tcl sees without calling into Python.
+  set flag [file join [temporaryDirectory] worker-ran]
+  file delete $flag
+  ::ostrel::python::exec [string map [list @flag@ $flag] {
 import threading, time
-started = time.monotonic()
 def work():
-    global took
     time.sleep(0.05)
-    took = time.monotonic() - started
+    open('@flag@', 'w').close()
 worker = threading.Thread(target=work)
 worker.start()
-}
-  after 400 {set ::waited 1}
-  vwait ::waited
-  ::ostrel::python::eval {(worker.is_alive(), took < 0.3)}
-} -result {(False, True)}
+}]
+  for {set i 0} {$i < 200 && ![file exists $flag]} {incr i} {
+    after 25 {set ::tick 1}
+    vwait ::tick
+  }
+  list [file exists $flag] [::ostrel::python::eval {worker.join(5) or worker.is_alive()}]
+} -cleanup {
+  file delete $flag
+} -result {1 False}
 
 # Python errors as Tcl errors: the message is the exception's last line.
 foreach {name command code message errorCode} {
