@@ -27,14 +27,16 @@ function(ostrel_add_tcl_tests)
   endforeach()
 endfunction()
 
-# ostrel_tcl_package(target package version [PREFIX prefix]): writes
+# ostrel_tcl_package(target package version [PREFIX prefix] [GLOBAL]): writes
 # build/lib/<package>/pkgIndex.tcl so `package require <package> <version>`
 # loads the library from the index's parent folder ($dir/..), in the build
 # tree and, when the library is installed (ostrel_install_library), in the
 # installed tree too. PREFIX names the initialiser's prefix when it is not
-# the one Tcl's load derives from the file name.
+# the one Tcl's load derives from the file name. GLOBAL loads the library
+# with global symbol scope (`load -global`), for a library whose own
+# dependencies must serve the libraries opened after it.
 function(ostrel_tcl_package target package version)
-  cmake_parse_arguments(P "" "PREFIX" "" ${ARGN})
+  cmake_parse_arguments(P "GLOBAL" "PREFIX" "" ${ARGN})
   set(dir ${CMAKE_BINARY_DIR}/lib/${package})
   file(MAKE_DIRECTORY ${dir})
   # A plug-in lies in a subfolder of build/lib (Modules), as once installed.
@@ -44,7 +46,11 @@ function(ostrel_tcl_package target package version)
     file(RELATIVE_PATH sub ${CMAKE_BINARY_DIR}/lib ${out})
     string(APPEND path " ${sub}")
   endif()
-  set(load "load [file join ${path} $<TARGET_FILE_NAME:${target}>]")
+  set(load "load")
+  if(P_GLOBAL)
+    string(APPEND load " -global")
+  endif()
+  string(APPEND load " [file join ${path} $<TARGET_FILE_NAME:${target}>]")
   if(P_PREFIX)
     string(APPEND load " ${P_PREFIX}")
   endif()

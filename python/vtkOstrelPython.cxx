@@ -1,5 +1,7 @@
-// Python 3.11 embedded in the host: `ostrel --python ...`.
+// Python 3.11 embedded in the host: `ostrel --python ...`, and the start
+// the Tcl package OstrelBaseGUIPython shares with it.
 #include "vtkOstrelPython.h"
+#include "vtkOstrelPythonInternal.h"
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -8,6 +10,7 @@
 #include "vtkOstrelTkinter.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,10 @@ const wchar_t PythonExecutable[] = L"/usr/bin/python3.11";
 const char DistPackages[] = "/usr/lib/python3/dist-packages";
 const char Usage[] =
   "usage: ostrel --python [--private-tcl] (script.py | -m module | -c code | ) [args ...]\n";
+
+// Python can be initialised once per process: NumPy, among others, cannot
+// be set up again after a finalisation.
+bool EverInitialized = false;
 
 enum class RunMode
 {
@@ -88,12 +95,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line)
   return true;
 }
 
-bool InitializePython(const CommandLine& line)
+// False with the reason in @a error.
+bool InitializePython(const CommandLine& line, bool signalHandlers, std::string& error)
 {
   PyConfig config;
   // Isolated: no PYTHON* variables, no user site; the system's prefix.
   PyConfig_InitIsolatedConfig(&config);
-  config.install_signal_handlers = 1;
+  config.install_signal_handlers = signalHandlers ? 1 : 0;
   config.parse_argv = 0;
   PyStatus status = PyConfig_SetString(&config, &config.program_name, PythonExecutable);
   std::vector<char*> argv;
@@ -112,10 +120,10 @@ bool InitializePython(const CommandLine& line)
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status))
   {
-    std::fprintf(stderr, "ostrel: cannot initialise Python: %s\n",
-      status.err_msg ? status.err_msg : "unknown error");
+    error = status.err_msg ? status.err_msg : "unknown error";
     return false;
   }
+  EverInitialized = true;
   return true;
 }
 
@@ -243,36 +251,8 @@ int ExitStatusOfError()
   return status;
 }
 
-PyObject* MainDictionary()
-{
-  PyObject* main = PyImport_AddModule("__main__"); // borrowed
-  return main ? PyModule_GetDict(main) : nullptr;  // borrowed
-}
-
-PyObject* RunScript(const std::string& fileName)
-{
-  PyObject* globals = MainDictionary();
-  if (!globals)
-  {
-    return nullptr;
-  }
-  FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file)
-  {
-    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
-  }
-  PyObject* name = PyUnicode_DecodeFSDefault(fileName.c_str());
-  if (!name || PyDict_SetItemString(globals, "__file__", name) < 0 ||
-    PyDict_SetItemString(globals, "__cached__", Py_None) < 0)
-  {
-    Py_XDECREF(name);
-    std::fclose(file);
-    return nullptr;
-  }
-  Py_DECREF(name);
-  PyCompilerFlags flags = _PyCompilerFlags_INIT;
-  return PyRun_FileExFlags(file, fileName.c_str(), Py_file_input, globals, globals, 1, &flags);
-}
+using vtkOstrelPython::MainDictionary;
+using vtkOstrelPython::RunScript;
 
 PyObject* RunModule(const std::string& moduleName)
 {
@@ -338,7 +318,115 @@ int Run(const CommandLine& line)
   return 0;
 }
 
+// The bridge on a running Python: sys.path, `_tkinter` on @a tkinterInterp
+// (null: private interpreters), `_ostrel`, then the script's folder first on
+// sys.path. False, with a Python exception, when sys.path cannot be set up.
+bool SetUpBridge(Tcl_Interp* tkinterInterp, const CommandLine& line)
+{
+  if (!AddDistPackages())
+  {
+    return false;
+  }
+  init_mytkinter(tkinterInterp);
+  if (PyErr_Occurred())
+  {
+    PyErr_Print();
+  }
+  // Without NumPy, _ostrel is missing; everything else still runs.
+  init_ostrel();
+  if (PyErr_Occurred())
+  {
+    PyErr_Print();
+  }
+  return InsertScriptFolder(line);
+}
+
+// Python's signal module takes SIGINT for KeyboardInterrupt when it is
+// first imported (and much of the standard library imports it), even with
+// Python's signal handlers off. A host that runs its own event loop would
+// then ignore Ctrl-C; so the module is imported now and SIGINT given back
+// the disposition it had. False with a Python exception.
+bool KeepInterruptWithHost()
+{
+  PyOS_sighandler_t before = PyOS_getsig(SIGINT);
+  PyObject* module = PyImport_ImportModule("signal");
+  if (!module)
+  {
+    return false;
+  }
+  bool ok = true;
+  if (before == SIG_DFL || before == SIG_IGN)
+  {
+    PyObject* handler = PyObject_GetAttrString(module, before == SIG_DFL ? "SIG_DFL" : "SIG_IGN");
+    PyObject* old =
+      handler ? PyObject_CallMethod(module, "signal", "iO", SIGINT, handler) : nullptr;
+    ok = old != nullptr;
+    Py_XDECREF(old);
+    Py_XDECREF(handler);
+  }
+  Py_DECREF(module);
+  return ok;
+}
+
 } // namespace
+
+PyObject* vtkOstrelPython::MainDictionary()
+{
+  PyObject* main = PyImport_AddModule("__main__"); // borrowed
+  return main ? PyModule_GetDict(main) : nullptr;  // borrowed
+}
+
+PyObject* vtkOstrelPython::RunScript(const std::string& fileName)
+{
+  PyObject* globals = MainDictionary();
+  if (!globals)
+  {
+    return nullptr;
+  }
+  FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file)
+  {
+    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
+  }
+  PyObject* name = PyUnicode_DecodeFSDefault(fileName.c_str());
+  if (!name || PyDict_SetItemString(globals, "__file__", name) < 0 ||
+    PyDict_SetItemString(globals, "__cached__", Py_None) < 0)
+  {
+    Py_XDECREF(name);
+    std::fclose(file);
+    return nullptr;
+  }
+  Py_DECREF(name);
+  PyCompilerFlags flags = _PyCompilerFlags_INIT;
+  return PyRun_FileExFlags(file, fileName.c_str(), Py_file_input, globals, globals, 1, &flags);
+}
+
+bool vtkOstrelPython::StartForTcl(Tcl_Interp* interp, std::string& error)
+{
+  if (EverInitialized)
+  {
+    error = "Python has ended in this process and cannot start again";
+    return false;
+  }
+  // As `ostrel --python -c ...` with no words: sys.argv [''] and the working
+  // folder first on sys.path. Python's signal handlers stay out: Ctrl-C
+  // must still end a host that runs its own event loop.
+  CommandLine line;
+  line.Argv.emplace_back("");
+  if (!InitializePython(line, false, error))
+  {
+    return false;
+  }
+  if (!KeepInterruptWithHost() || !SetUpBridge(interp, line))
+  {
+    PyErr_Print();
+    Py_FinalizeEx();
+    error = "cannot set up the bridge's modules";
+    return false;
+  }
+  vtkOstrelTkinterKeepHostExit();
+  return true;
+}
 
 int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
 {
@@ -347,32 +435,16 @@ int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
   {
     return 2;
   }
-  if (!InitializePython(line))
+  std::string error;
+  if (!InitializePython(line, true, error))
   {
+    std::fprintf(stderr, "ostrel: cannot initialise Python: %s\n", error.c_str());
     return 1;
   }
   int status = 1;
-  if (AddDistPackages())
+  if (SetUpBridge(line.PrivateTcl ? nullptr : mainInterp, line))
   {
-    init_mytkinter(line.PrivateTcl ? nullptr : mainInterp);
-    if (PyErr_Occurred())
-    {
-      PyErr_Print();
-    }
-    // Without NumPy, _ostrel is missing; everything else still runs.
-    init_ostrel();
-    if (PyErr_Occurred())
-    {
-      PyErr_Print();
-    }
-    if (InsertScriptFolder(line))
-    {
-      status = Run(line);
-    }
-    else
-    {
-      PyErr_Print();
-    }
+    status = Run(line);
   }
   else
   {

@@ -943,7 +943,10 @@ PyObject* Tkinter_Create(PyObject*, PyObject* args)
   self->DispatchingFlag = 0;
   self->OwnsWindow = 0;
 
-  DeleteCommandFor(reinterpret_cast<PyObject*>(self), interp, "exit");
+  if (!(State.KeepHostExit && interp == State.HostInterpreter))
+  {
+    DeleteCommandFor(reinterpret_cast<PyObject*>(self), interp, "exit");
+  }
   if (screenName)
   {
     Tcl_SetVar2(interp, "env", "DISPLAY", screenName, TCL_GLOBAL_ONLY);
@@ -1086,4 +1089,9 @@ bool vtkOstrelTkinterIsKnownInterp(Tcl_Interp* interp)
   return interp == State.HostInterpreter ||
     std::find(PrivateInterpreters.begin(), PrivateInterpreters.end(), interp) !=
     PrivateInterpreters.end();
+}
+
+void vtkOstrelTkinterKeepHostExit()
+{
+  State.KeepHostExit = true;
 }

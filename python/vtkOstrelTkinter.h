@@ -31,4 +31,14 @@ extern "C"
  */
 __attribute__((visibility("default"))) bool vtkOstrelTkinterIsKnownInterp(Tcl_Interp* interp);
 
+/**
+ * Leaves the host interpreter's `exit` command alone: `_tkinter.create`
+ * does not delete it and `createcommand` does not replace it (Tk() would put
+ * a command raising SystemExit there). A Python program run by the host
+ * gives `exit` up, as tkinter expects; a Python started by the host's Tcl
+ * scripts must not take from them the command that ends the host. Call it
+ * after init_mytkinter(), which resets it.
+ */
+void vtkOstrelTkinterKeepHostExit();
+
 #endif

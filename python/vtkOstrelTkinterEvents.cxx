@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -569,6 +570,13 @@ PyObject* Tkapp_CreateCommand(PyObject* object, PyObject* args)
   {
     PyErr_SetString(PyExc_TypeError, "command not callable");
     return nullptr;
+  }
+  // Tk() makes an "exit" that raises SystemExit. When Tcl scripts started
+  // this Python, their `exit` must still end the host: it stays.
+  if (State.KeepHostExit && self->Interpreter == State.HostInterpreter &&
+    (std::strcmp(name.Data, "exit") == 0 || std::strcmp(name.Data, "::exit") == 0))
+  {
+    Py_RETURN_NONE;
   }
   CommandRecord* record = new (std::nothrow) CommandRecord();
   if (!record)

@@ -3,7 +3,7 @@
  * @brief Shared pieces of the `_tkinter` module: its state, its object
  * layouts and the conversions between Python values and Tcl values.
  *
- * Only the module's own source files include this header.
+ * Only the bridge's own source files include this header.
  */
 #ifndef vtkOstrelTkinterInternal_h
 #define vtkOstrelTkinterInternal_h
@@ -85,6 +85,8 @@ struct ModuleState
   // Set once Python is finalised: Tcl may outlive it and must then touch
   // no Python object.
   bool PythonFinalized;
+  // Set when Tcl scripts started Python: the host's `exit` stays theirs.
+  bool KeepHostExit;
 };
 
 extern ModuleState State;

@@ -13,6 +13,9 @@
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
 #include "vtkOstrelOutputWindow.h"
+#ifdef OSTREL_WITH_PYTHON
+#include "vtkOstrelPythonBridge.h"
+#endif
 #include "vtkTclUtil.h"
 #include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCScene.h"
@@ -808,6 +811,11 @@ void vtkOstrelHost::Finalize()
     Tcl_LimitTypeReset(this->Interp, TCL_LIMIT_COMMANDS);
     Tcl_ResetResult(this->Interp);
   }
+#ifdef OSTREL_WITH_PYTHON
+  // A Python that scripts started ends first, as `--python`'s does: its
+  // clean-up still uses the interpreter, the main window and the modules.
+  vtkOstrelPythonBridge::Finalize();
+#endif
   if (this->ApplicationGUI)
   {
     // Exit on the module shown, then every module's TearDownGUI.

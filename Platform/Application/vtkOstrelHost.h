@@ -9,7 +9,8 @@
  * the TRK package when it can be found, the application, scene, application
  * logic and application GUI (main window), then the module plug-ins of the
  * given folders. The Python bridge is not part of startup: see
- * vtkOstrelPythonBridge.
+ * vtkOstrelPythonBridge; scripts load it with `package require
+ * OstrelBaseGUIPython`.
  *
  * Loading one plug-in (LoadModule), in this order: dlopen;
  * GetLoadableModuleDescription parsed as XML; the description's message
@@ -21,7 +22,8 @@
  * Modules menu. Any failure prints one line "ostrel: cannot load module
  * <file>: <reason>" on standard error and releases what was made.
  *
- * Shutdown (Finalize): Exit on the module shown, TearDownGUI on every
+ * Shutdown (Finalize): the end of a Python that scripts started (package
+ * OstrelBaseGUIPython), Exit on the module shown, TearDownGUI on every
  * module, release of the module GUIs and logics, of the main window, the
  * application logic, the scene and the application, then the interpreter.
  *

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 namespace
 {
 using PythonMainFunction = int (*)(Tcl_Interp*, int, char**);
+using PythonFinalizeFunction = void (*)();
 }
 
 int vtkOstrelPythonBridge::Run(Tcl_Interp* interp, int argc, char** argv)
@@ -23,4 +26,20 @@ int vtkOstrelPythonBridge::Run(Tcl_Interp* interp, int argc, char** argv)
     return 2;
   }
   return pythonMain(interp, argc, argv);
+}
+
+void vtkOstrelPythonBridge::Finalize()
+{
+  // Found by its soname wherever Tcl's `load` took it from; RTLD_NOLOAD
+  // maps nothing when it is not loaded.
+  void* handle = dlopen(LibraryName(), RTLD_LAZY | RTLD_NOLOAD);
+  if (!handle)
+  {
+    return;
+  }
+  if (auto finalize = reinterpret_cast<PythonFinalizeFunction>(dlsym(handle, "vtkOstrelPythonFinalize")))
+  {
+    finalize();
+  }
+  dlclose(handle);
 }

@@ -11,7 +11,9 @@
  * NumPy's among them, resolve the interpreter's symbols from the process),
  * and calls its
  * vtkOstrelPythonMain() with the main interpreter and the words after
- * `--python`.
+ * `--python`. Scripts may load the same library later, through its Tcl
+ * package OstrelBaseGUIPython (see vtkOstrelPythonPackage.h); Finalize ends
+ * the Python such a script started.
  */
 #ifndef vtkOstrelPythonBridge_h
 #define vtkOstrelPythonBridge_h
@@ -27,6 +29,13 @@ public:
    * loaded.
    */
   static int Run(Tcl_Interp* interp, int argc, char** argv);
+
+  /**
+   * Ends the Python that a script started with `package require
+   * OstrelBaseGUIPython`, if any. Does not load the bridge: when no one has
+   * loaded it there is nothing to end.
+   */
+  static void Finalize();
 
   /** The bridge's file name in the host's library folder. */
   static const char* LibraryName() { return "libOstrelBaseGUIPython.so"; }

@@ -175,6 +175,24 @@ sys.exit(3)
 } -result {3 {{Test Module} ['a', 'b']
 } {}}
 
+test python-2 {Python that a script started ends with the host, its widgets, commands and timers still there; exit's status kept} -constraints python -body {
+  run --no-default-modules --modules $testModules -c {
+package require OstrelBaseGUIPython
+::ostrel::python::exec {
+import tkinter
+root = tkinter.Tk()
+tkinter.Button(root, text='bye', command=lambda: print('pressed', flush=True)).pack()
+root.createcommand('from_python', lambda *words: '+'.join(words))
+root.after(60000, lambda: None)
+}
+.!button invoke
+puts [from_python a b]
+exit 4
+}
+} -result {4 {pressed
+a+b
+} {}}
+
 test screenshot-1 {--screenshot writes a PNG of the main window, menu bar included} -body {
   set png [file join $tmp shot.png]
   file delete $png
