@@ -25,6 +25,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
 
 vtkStandardNewMacro(vtkOstrelOpenGLSceneRenderer);
 
@@ -36,6 +42,38 @@ const double ListColours[][3] = { { 1.0, 0.85, 0.1 }, { 0.2, 0.9, 0.3 }, { 1.0, 
 
 // What VTK's trackball camera turns a pixel of mouse motion into.
 constexpr double MotionFactor = 10.0;
+
+// The GL dispatch library unloads its vendor library (the driver) while the
+// process exits, and what the driver keeps for each display then looks lost
+// to a leak checker. Once a context exists, the vendor libraries loaded stay
+// to the end of the process, as they would without that unloading.
+void KeepGLVendorLibraries()
+{
+  static bool kept = false;
+  if (kept)
+  {
+    return;
+  }
+  kept = true;
+  std::vector<std::string> vendors;
+  dl_iterate_phdr(
+    [](dl_phdr_info* info, size_t, void* data) {
+      const char* name = info->dlpi_name ? info->dlpi_name : "";
+      const char* slash = std::strrchr(name, '/');
+      const char* base = slash ? slash + 1 : name;
+      if (std::strncmp(base, "libGLX_", 7) == 0)
+      {
+        static_cast<std::vector<std::string>*>(data)->emplace_back(name);
+      }
+      return 0;
+    },
+    &vendors);
+  // Not from inside the iteration: it holds the loader's lock.
+  for (const std::string& name : vendors)
+  {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
 
 // One off-screen render window for the whole process, made on first use and
 // never destroyed: closing its display would unload the GL driver while the
@@ -191,6 +229,7 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
   }
   this->Renderer->ResetCameraClippingRange();
   window->Render();
+  KeepGLVendorLibraries();
   vtkNew<vtkUnsignedCharArray> pixels;
   window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
   window->RemoveRenderer(this->Renderer);
