@@ -56,7 +56,8 @@ void Setup()
     "vtkPointData", "vtkDataSetAttributes", "vtkCharArray", "vtkSignedCharArray",
     "vtkUnsignedCharArray", "vtkShortArray", "vtkUnsignedShortArray", "vtkIntArray",
     "vtkUnsignedIntArray", "vtkLongLongArray", "vtkUnsignedLongLongArray", "vtkIdTypeArray",
-    "vtkFloatArray", "vtkDoubleArray", "vtkObject", "vtkTclTestObject", "vtkTclTestLate" };
+    "vtkFloatArray", "vtkDoubleArray", "vtkObject", "vtkTclTestObject", "vtkTclTestLate",
+    "vtkCellArray", "vtkConeSource", "vtkTriangleFilter" };
   EnsureObjects();
   for (size_t i = 0; i < Classes.size(); ++i)
   {
