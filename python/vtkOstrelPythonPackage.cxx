@@ -19,13 +19,21 @@ bool StartedHere = false;
 // Tcl runs. So while the host's own event loop waits and other Python
 // threads live, this event source cuts the wait into short slices and gives
 // the lock up during each, as Python's mainloop does when it is idle.
+// `_thread._count`, looked up once: the check runs at every turn of the
+// event loop.
+PyObject* ThreadCount = nullptr;
+
 bool OtherPythonThreads()
 {
-  PyObject* module = PyImport_ImportModule("_thread");
-  PyObject* count = module ? PyObject_CallMethod(module, "_count", nullptr) : nullptr;
+  if (!ThreadCount)
+  {
+    PyObject* module = PyImport_ImportModule("_thread");
+    ThreadCount = module ? PyObject_GetAttrString(module, "_count") : nullptr;
+    Py_XDECREF(module);
+  }
+  PyObject* count = ThreadCount ? PyObject_CallNoArgs(ThreadCount) : nullptr;
   long others = count ? PyLong_AsLong(count) : 0;
   Py_XDECREF(count);
-  Py_XDECREF(module);
   PyErr_Clear();
   return others > 0;
 }
@@ -302,6 +310,7 @@ void vtkOstrelPythonFinalize()
   Tcl_DeleteEventSource(ThreadSliceSetup, ThreadSliceCheck, nullptr);
   if (Py_IsInitialized())
   {
+    Py_CLEAR(ThreadCount);
     // Python's own clean-up (tkinter's included) still runs Tcl code here:
     // widgets go, Python-made commands are removed from the interpreter.
     Py_FinalizeEx();

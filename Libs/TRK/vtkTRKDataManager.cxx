@@ -4,7 +4,7 @@
 
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
-#include <vtkXDOCLazyLibrary.h>
+#include <vtkTclLazyLibrary.h>
 #include <vtkXDOCLinearTransformNode.h>
 #include <vtkXDOCModelDisplayNode.h>
 #include <vtkXDOCModelNode.h>
@@ -21,9 +21,9 @@ int vtkTRKDataManager::index = 0;
 namespace
 {
 // VTK's sources, opened with their library at the first registration.
-vtkXDOCLazyLibrary& GeometryLibrary()
+vtkTclLazyLibrary& GeometryLibrary()
 {
-  static vtkXDOCLazyLibrary library(&GeometryLibrary, "libTRKLocatorGeometry.so");
+  static vtkTclLazyLibrary library(&GeometryLibrary, "libTRKLocatorGeometry.so");
   return library;
 }
 }

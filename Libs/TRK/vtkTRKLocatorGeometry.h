@@ -5,7 +5,7 @@
  *
  * The needle is made with VTK's sources and append filter, whose libraries a
  * host that only requires the TRK package need not map: the manager opens
- * this library (vtkXDOCLazyLibrary) at its first RegisterStream.
+ * this library (vtkTclLazyLibrary) at its first RegisterStream.
  */
 #ifndef vtkTRKLocatorGeometry_h
 #define vtkTRKLocatorGeometry_h

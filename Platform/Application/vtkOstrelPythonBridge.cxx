@@ -1,7 +1,7 @@
 #include "vtkOstrelPythonBridge.h"
 
 #include "vtkOstrelBaseGUITcl.h"
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 
 #include <cstdio>
 
@@ -18,7 +18,7 @@ int vtkOstrelPythonBridge::Run(Tcl_Interp* interp, int argc, char** argv)
   // Beside the base GUI library, as the host's library folder is. The bridge
   // stays loaded until the process ends: Python is finalised by
   // vtkOstrelPythonMain, but its extension modules cannot be unloaded.
-  static vtkXDOCLazyLibrary bridge(&Ostrelbasegui_Init, LibraryName(), vtkXDOCLazyLibrary::Global);
+  static vtkTclLazyLibrary bridge(&Ostrelbasegui_Init, LibraryName(), vtkTclLazyLibrary::Global);
   auto pythonMain = reinterpret_cast<PythonMainFunction>(bridge.Symbol("vtkOstrelPythonMain"));
   if (!pythonMain)
   {

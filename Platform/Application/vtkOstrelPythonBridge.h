@@ -7,7 +7,7 @@
  * in stay out of the process until `ostrel --python ...` asks for them, so
  * a host that only shows its main window starts without them. Run() opens
  * libOstrelBaseGUIPython.so from the host's library folder through
- * vtkXDOCLazyLibrary, with global symbol scope (Python's extension modules,
+ * vtkTclLazyLibrary, with global symbol scope (Python's extension modules,
  * NumPy's among them, resolve the interpreter's symbols from the process),
  * and calls its
  * vtkOstrelPythonMain() with the main interpreter and the words after

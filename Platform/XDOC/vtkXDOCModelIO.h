@@ -1,7 +1,7 @@
 /**
  * @file vtkXDOCModelIO.h
  * @brief The readers and writers of model files, in two libraries that
- * vtkXDOCModelStorageNode opens on first use (vtkXDOCLazyLibrary).
+ * vtkXDOCModelStorageNode opens on first use (vtkTclLazyLibrary).
  *
  * libXDOCModelIO.so holds VTK's XML (.vtp) and legacy (.vtk) poly data
  * formats and PLY; libXDOCGeometryIO.so holds STL and OBJ, whose VTK

@@ -1,7 +1,7 @@
 #include "vtkXDOCModelStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 #include "vtkXDOCModelIO.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCSurfaceFileChecks.h"
@@ -109,10 +109,10 @@ private:
 };
 
 // The library of a format's reader and writer, opened on first use.
-vtkXDOCLazyLibrary& LibraryOf(const std::string& ext)
+vtkTclLazyLibrary& LibraryOf(const std::string& ext)
 {
-  static vtkXDOCLazyLibrary modelIO(&LibraryOf, "libXDOCModelIO.so");
-  static vtkXDOCLazyLibrary geometryIO(&LibraryOf, "libXDOCGeometryIO.so");
+  static vtkTclLazyLibrary modelIO(&LibraryOf, "libXDOCModelIO.so");
+  static vtkTclLazyLibrary geometryIO(&LibraryOf, "libXDOCGeometryIO.so");
   return ext == ".stl" || ext == ".obj" ? geometryIO : modelIO;
 }
 
@@ -122,7 +122,7 @@ vtkXDOCLazyLibrary& LibraryOf(const std::string& ext)
 vtkSmartPointer<vtkAlgorithm> NewReader(
   const std::string& ext, const std::string& file, std::string& notThisFormat, std::string& why)
 {
-  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  vtkTclLazyLibrary& library = LibraryOf(ext);
   auto make = reinterpret_cast<vtkXDOCModelReaderFactory>(library.Symbol(VTK_XDOC_MODEL_READER_FACTORY));
   if (!make)
   {
@@ -146,7 +146,7 @@ vtkSmartPointer<vtkAlgorithm> NewReader(
 // is null; null, with the reason in @a why, when its library cannot give one.
 vtkSmartPointer<vtkAlgorithm> NewWriter(const std::string& ext, const char* file, std::string& why)
 {
-  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  vtkTclLazyLibrary& library = LibraryOf(ext);
   auto make = reinterpret_cast<vtkXDOCModelWriterFactory>(library.Symbol(VTK_XDOC_MODEL_WRITER_FACTORY));
   if (!make)
   {
@@ -166,7 +166,7 @@ vtkSmartPointer<vtkAlgorithm> NewWriter(const std::string& ext, const char* file
 // the reason in @a why, when it did not write or reported anything.
 bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, std::string& bytes, std::string& why)
 {
-  vtkXDOCLazyLibrary& library = LibraryOf(ext);
+  vtkTclLazyLibrary& library = LibraryOf(ext);
   auto write = reinterpret_cast<vtkXDOCModelWriterWrite>(library.Symbol(VTK_XDOC_MODEL_WRITER_WRITE));
   if (!write)
   {

@@ -2,12 +2,12 @@
 // tables live here; the dispatch rules are the shared ones.
 #include "vtkTclVTKSources.h"
 
+#include "vtkTclLazyLibrary.h"
+
 #include <vtkAlgorithmOutput.h>
 #include <vtkCellArray.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataAlgorithm.h>
-
-#include <dlfcn.h>
 
 #include <set>
 #include <string>
@@ -253,39 +253,11 @@ using RegisterFunction = void (*)(Tcl_Interp*);
 
 int LoadFilterClasses(Tcl_Interp* interp)
 {
-  static RegisterFunction reg = nullptr;
-  static std::string error;
-  if (!reg && error.empty())
-  {
-    // Beside this library, wherever the tree was built or installed.
-    std::string path = "libvtkTclFilters.so";
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&vtkTclRegisterVTKSources), &info) && info.dli_fname)
-    {
-      std::string self = info.dli_fname;
-      const size_t slash = self.find_last_of('/');
-      if (slash != std::string::npos)
-      {
-        path = self.substr(0, slash + 1) + path;
-      }
-    }
-    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-    {
-      reg = reinterpret_cast<RegisterFunction>(dlsym(handle, "vtkTclRegisterVTKFilters"));
-      if (!reg)
-      {
-        error = path + ": missing vtkTclRegisterVTKFilters";
-      }
-    }
-    else
-    {
-      const char* why = dlerror();
-      error = why ? why : path + ": cannot be opened";
-    }
-  }
+  static vtkTclLazyLibrary library(&vtkTclRegisterVTKSources, "libvtkTclFilters.so");
+  auto reg = reinterpret_cast<RegisterFunction>(library.Symbol("vtkTclRegisterVTKFilters"));
   if (!reg)
   {
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot load the filter classes: %s", error.c_str()));
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot load the filter classes: %s", library.GetError().c_str()));
     return TCL_ERROR;
   }
   reg(interp);

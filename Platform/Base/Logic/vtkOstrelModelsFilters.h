@@ -4,7 +4,7 @@
  * library of their own (libOstrelModelsFilters.so).
  *
  * VTK's filter libraries are large and a starting host maps them for
- * nothing: the models logic opens this library (vtkXDOCLazyLibrary) when it
+ * nothing: the models logic opens this library (vtkTclLazyLibrary) when it
  * first transforms a model.
  */
 #ifndef vtkOstrelModelsFilters_h

@@ -1,7 +1,7 @@
 #include "vtkOstrelModelsLogic.h"
 
 #include "vtkOstrelModelsFilters.h"
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 #include "vtkXDOCLinearTransformNode.h"
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
@@ -24,9 +24,9 @@ namespace
 const char* const Revision = "$Revision: 1.0 $";
 
 // VTK's polygon filters, opened with their library at the first transform.
-vtkXDOCLazyLibrary& FiltersLibrary()
+vtkTclLazyLibrary& FiltersLibrary()
 {
-  static vtkXDOCLazyLibrary library(&FiltersLibrary, "libOstrelModelsFilters.so");
+  static vtkTclLazyLibrary library(&FiltersLibrary, "libOstrelModelsFilters.so");
   return library;
 }
 }

@@ -3,7 +3,7 @@
 #include "vtkKWApplication.h"
 #include "vtkOstrelSceneRenderer.h"
 #include "vtkTclClassBinding.h"
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
 
@@ -48,9 +48,9 @@ const char* const Bindings[][2] = {
 
 // The rendering half (vtkOstrelSceneRenderer.h), opened from the folder of
 // this library the first time a view needs it.
-vtkXDOCLazyLibrary& RendererLibrary()
+vtkTclLazyLibrary& RendererLibrary()
 {
-  static vtkXDOCLazyLibrary library(&RendererLibrary, "libOstrelSceneRenderer.so");
+  static vtkTclLazyLibrary library(&RendererLibrary, "libOstrelSceneRenderer.so");
   return library;
 }
 }

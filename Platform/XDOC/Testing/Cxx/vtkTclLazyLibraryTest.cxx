@@ -1,6 +1,6 @@
 // Libraries opened on first use, found beside the scene library: what is
 // there is found, and what is not is named in the error.
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 #include "vtkXDOCModelIO.h"
 #include "vtkXDOCTcl.h"
 
@@ -26,7 +26,7 @@ TEST(XDOCLazyLibrary, FindsItsSymbolsBesideTheAnchorOrSaysWhy)
   };
   for (const Case& c : cases)
   {
-    vtkXDOCLazyLibrary library(&Xdoc_Init, c.File);
+    vtkTclLazyLibrary library(&Xdoc_Init, c.File);
     void* address = library.Symbol(c.Name);
     EXPECT_EQ(address != nullptr, c.Found) << c.File << " " << c.Name << ": " << library.GetError();
     if (!c.Found)
@@ -38,7 +38,7 @@ TEST(XDOCLazyLibrary, FindsItsSymbolsBesideTheAnchorOrSaysWhy)
 
 TEST(XDOCLazyLibrary, AFailedOpenIsReportedAgainOnEveryCall)
 {
-  vtkXDOCLazyLibrary library(&Xdoc_Init, "libXDOCNoSuchLibrary.so");
+  vtkTclLazyLibrary library(&Xdoc_Init, "libXDOCNoSuchLibrary.so");
   EXPECT_EQ(library.Symbol("a"), nullptr);
   const std::string first = library.GetError();
   EXPECT_EQ(library.Symbol("b"), nullptr);

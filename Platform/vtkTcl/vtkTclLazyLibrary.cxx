@@ -1,8 +1,8 @@
-#include "vtkXDOCLazyLibrary.h"
+#include "vtkTclLazyLibrary.h"
 
 #include <dlfcn.h>
 
-void* vtkXDOCLazyLibrary::Symbol(const char* name)
+void* vtkTclLazyLibrary::Symbol(const char* name)
 {
   std::call_once(this->Opened, [this] {
     std::string dir = ".";

@@ -1,5 +1,5 @@
 /**
- * @class vtkXDOCLazyLibrary
+ * @class vtkTclLazyLibrary
  * @brief A library of the project that lies beside another and is opened
  * on first use, for what a host need not load to start.
  *
@@ -10,18 +10,18 @@
  * it made may outlive any one user).
  *
  * @code
- * static vtkXDOCLazyLibrary renderer(&Ostrelsceneview_Init, "libOstrelSceneRenderer.so");
+ * static vtkTclLazyLibrary renderer(&Ostrelsceneview_Init, "libOstrelSceneRenderer.so");
  * auto* make = reinterpret_cast<Factory>(renderer.Symbol("vtkOstrelSceneRendererNew"));
  * if (!make) { report(renderer.GetError()); }
  * @endcode
  */
-#ifndef vtkXDOCLazyLibrary_h
-#define vtkXDOCLazyLibrary_h
+#ifndef vtkTclLazyLibrary_h
+#define vtkTclLazyLibrary_h
 
 #include <mutex>
 #include <string>
 
-class vtkXDOCLazyLibrary
+class vtkTclLazyLibrary
 {
 public:
   /**
@@ -36,14 +36,14 @@ public:
   };
 
   template <class F>
-  vtkXDOCLazyLibrary(F* anchor, const char* fileName, SymbolScope scope = Local)
+  vtkTclLazyLibrary(F* anchor, const char* fileName, SymbolScope scope = Local)
     : Anchor(reinterpret_cast<void*>(anchor))
     , FileName(fileName)
     , Scope(scope)
   {
   }
-  vtkXDOCLazyLibrary(const vtkXDOCLazyLibrary&) = delete;
-  void operator=(const vtkXDOCLazyLibrary&) = delete;
+  vtkTclLazyLibrary(const vtkTclLazyLibrary&) = delete;
+  void operator=(const vtkTclLazyLibrary&) = delete;
 
   /**
    * The address of @a name in the library, opening it first; null when the
