@@ -9,6 +9,7 @@ JOBS       ?= $(shell nproc)
 PYTHON     := /usr/bin/python3.11
 CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) $(EXTRA_CMAKE_ARGS)
 FUZZ_SECONDS ?= 600
+FUZZERS ?= .
 
 # Tk needs a display; use a virtual one when there is none.
 XRUN := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
@@ -65,15 +66,12 @@ test-tsan: deps
 	cd $(TSAN_BUILD) && env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600 -R '^IGTLink'
 
+# Every libFuzzer target (scripts/fuzz.sh), each for FUZZ_SECONDS from its seed corpus.
 fuzz: deps
-	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DOSTREL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dispatcher
-	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  $(FUZZ_BUILD)/bin/fuzz_dispatcher -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
-	  -artifact_prefix=$(FUZZ_BUILD)/ \
-	  $(FUZZ_BUILD)/fuzz-corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) '$(FUZZERS)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
