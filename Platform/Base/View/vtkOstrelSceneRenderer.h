@@ -44,6 +44,15 @@ public:
   virtual void GetCameraFocalPoint(double focalPoint[3]) = 0;
   virtual void GetCameraViewUp(double viewUp[3]) = 0;
 
+  /**
+   * The renderer's bookkeeping, for tests and benchmarks: the props it holds
+   * now (one per displayed node, hidden ones included), the props it has
+   * made so far, and how often a node's data was handed to its mapper anew.
+   */
+  virtual int GetNumberOfProps() = 0;
+  virtual int GetNumberOfPropsMade() = 0;
+  virtual int GetNumberOfDataChanges() = 0;
+
 protected:
   vtkOstrelSceneRenderer() = default;
   ~vtkOstrelSceneRenderer() override = default;

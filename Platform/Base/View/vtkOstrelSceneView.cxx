@@ -457,6 +457,21 @@ void vtkOstrelSceneView::GetCameraViewUp(double viewUp[3])
   std::fill_n(viewUp, 3, 0.0);
 }
 
+int vtkOstrelSceneView::GetNumberOfProps()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfProps() : 0;
+}
+
+int vtkOstrelSceneView::GetNumberOfPropsMade()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfPropsMade() : 0;
+}
+
+int vtkOstrelSceneView::GetNumberOfDataChanges()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfDataChanges() : 0;
+}
+
 void vtkOstrelSceneView::Render()
 {
   Internals& impl = *this->Impl;
@@ -565,6 +580,12 @@ vtkTclClassBinding vtkOstrelSceneViewBinding()
       [](vtkTclCall& c) { return R::String(c.This<V>()->GetImageName()); } },
     { "GetNumberOfDrawnObjects", {}, "int GetNumberOfDrawnObjects ();",
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfDrawnObjects()); } },
+    { "GetNumberOfProps", {}, "int GetNumberOfProps ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfProps()); } },
+    { "GetNumberOfPropsMade", {}, "int GetNumberOfPropsMade ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfPropsMade()); } },
+    { "GetNumberOfDataChanges", {}, "int GetNumberOfDataChanges ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfDataChanges()); } },
   });
 }
 }
