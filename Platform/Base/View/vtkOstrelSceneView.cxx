@@ -177,6 +177,8 @@ vtkOstrelSceneView::vtkOstrelSceneView()
 vtkOstrelSceneView::~vtkOstrelSceneView()
 {
   Internals& impl = *this->Impl;
+  // Letting go of the scene asks for a render, which must not outlive the view.
+  this->SetXDOCScene(nullptr);
   impl.CancelRequest();
   if (impl.Command && !Tcl_InterpDeleted(impl.Interp))
   {
@@ -195,7 +197,6 @@ vtkOstrelSceneView::~vtkOstrelSceneView()
   {
     impl.Renderer->Delete();
   }
-  this->SetXDOCScene(nullptr);
 }
 
 void vtkOstrelSceneView::SetXDOCScene(vtkXDOCScene* scene)

@@ -499,7 +499,14 @@ class DataArrayCopyTest(OstrelCase):
 
 
     def test_large_copies_into_new_buffers(self):
-        # Past the size at which fresh buffers are prepared for huge pages.
+        # Large enough for a copy in two threads: every byte lands in place,
+        # at the seam between their halves too.
+        big = np.resize(np.arange(251, dtype=np.uint8), (129 << 20) + 3)
+        arr = self.data_array("vtkUnsignedCharArray", 2, 1)
+        _ostrel.ArrayTovtkDataArray(ADDR, big, arr)
+        self.assertTrue(np.array_equal(_ostrel.vtkDataArrayToArray(ADDR, arr)[:, 0], big))
+        del big
+        TCL.eval("%s Delete" % arr)
         source = np.arange(5 << 18, dtype=np.float64).reshape(-1, 5)
         for cls in ("vtkDoubleArray", "vtkFloatArray"):
             with self.subTest(cls):
