@@ -87,6 +87,10 @@ vtkRenderWindow* SharedWindow()
   static vtkRenderWindow* window = [] {
     vtkRenderWindow* w = vtkRenderWindow::New();
     w->SetOffScreenRendering(1);
+    // Edges are smoothed by the renderers' FXAA pass: VTK's default of 8
+    // samples per pixel costs a software rasterizer (Mesa's llvmpipe, as
+    // under Xvfb) about six times the processor time of a frame.
+    w->SetMultiSamples(0);
     return w;
   }();
   return window;
@@ -98,6 +102,7 @@ vtkOstrelOpenGLSceneRenderer::vtkOstrelOpenGLSceneRenderer()
   this->Renderer->SetBackground(0.11, 0.13, 0.17);
   this->Renderer->SetBackground2(0.27, 0.31, 0.38);
   this->Renderer->GradientBackgroundOn();
+  this->Renderer->UseFXAAOn();
 }
 
 vtkOstrelOpenGLSceneRenderer::~vtkOstrelOpenGLSceneRenderer()
@@ -354,14 +359,23 @@ int vtkOstrelOpenGLSceneRenderer::UpdateProps(vtkXDOCScene* scene)
       entry.Props = DisplayedKinds[kind].Make();
       this->Renderer->AddViewProp(entry.Props->GetProp());
       ++this->PropsMade;
+      this->SceneChanged = true;
     }
     entry.Render = render;
     if (entry.Props->UpdateData(node))
     {
       ++this->DataChanges;
+      this->SceneChanged = true;
     }
     entry.Props->UpdateDisplay(node, index[kind]++);
     entry.Props->UpdateTransform(node);
+    // The prop's time covers its matrix, visibility and property.
+    const vtkMTimeType propTime = entry.Props->GetProp()->GetMTime();
+    if (propTime != entry.PropTime)
+    {
+      entry.PropTime = propTime;
+      this->SceneChanged = true;
+    }
     drawn += entry.Props->IsDrawn() ? 1 : 0;
   }
   for (auto it = this->Props.begin(); it != this->Props.end();)
@@ -370,6 +384,7 @@ int vtkOstrelOpenGLSceneRenderer::UpdateProps(vtkXDOCScene* scene)
     {
       this->Renderer->RemoveViewProp(it->second.Props->GetProp());
       it = this->Props.erase(it);
+      this->SceneChanged = true;
     }
     else
     {
@@ -414,10 +429,22 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
     this->FramedSize[0] = width;
     this->FramedSize[1] = height;
   }
-  this->Renderer->ResetCameraClippingRange();
-  window->Render();
-  KeepGLVendorLibraries();
-  window->GetPixelData(0, 0, width - 1, height - 1, 0, this->Pixels);
+  // A frame that would show what the last one showed is not drawn again:
+  // its pixels are the last frame's.
+  vtkCamera* camera = this->Renderer->GetActiveCamera();
+  if (this->SceneChanged || camera->GetMTime() != this->CameraTime || width != this->PixelsSize[0] ||
+    height != this->PixelsSize[1])
+  {
+    this->Renderer->ResetCameraClippingRange();
+    window->Render();
+    KeepGLVendorLibraries();
+    window->GetPixelData(0, 0, width - 1, height - 1, 0, this->Pixels);
+    ++this->FramesDrawn;
+    this->SceneChanged = false;
+    this->CameraTime = camera->GetMTime();
+    this->PixelsSize[0] = width;
+    this->PixelsSize[1] = height;
+  }
   // VTK's rows run bottom-up; Tk's top-down.
   const unsigned char* src = this->Pixels->GetPointer(0);
   for (int y = 0; y < height; ++y)

@@ -25,7 +25,10 @@
  *
  * Hooks are cheap when nothing changed: a few values compared, no cell or
  * point visited, so a frame after a locator move only sets the locator's
- * matrix before VTK draws.
+ * matrix before VTK draws. A render after which no prop changed (nothing
+ * made, dropped, handed new data or modified) and whose camera and size are
+ * those of the last frame drawn is not drawn again: it hands back the last
+ * frame's pixels.
  *
  * A new kind of displayed node (a volume's slices in the slice views, say)
  * plugs in as a class derived from vtkOstrelDisplayedProps that makes its
@@ -107,6 +110,7 @@ public:
   int GetNumberOfProps() override;
   int GetNumberOfPropsMade() override { return this->PropsMade; }
   int GetNumberOfDataChanges() override { return this->DataChanges; }
+  int GetNumberOfFramesDrawn() override { return this->FramesDrawn; }
 
 protected:
   vtkOstrelOpenGLSceneRenderer();
@@ -127,6 +131,7 @@ private:
     vtkWeakPointer<vtkXDOCNode> Node;
     std::unique_ptr<vtkOstrelDisplayedProps> Props;
     unsigned long Render = 0;
+    vtkMTimeType PropTime = 0;
   };
 
   vtkNew<vtkRenderer> Renderer;
@@ -135,6 +140,12 @@ private:
   unsigned long Renders = 0;
   int PropsMade = 0;
   int DataChanges = 0;
+  int FramesDrawn = 0;
+  // Whether the props changed since the last frame drawn, and what that
+  // frame was drawn with: the camera's time and the size of its pixels.
+  bool SceneChanged = true;
+  vtkMTimeType CameraTime = 0;
+  int PixelsSize[2] = { 0, 0 };
   // The camera frames the scene once, then stays where the operator puts it.
   bool Framed = false;
   // Until the operator moves the camera, a canvas that changes size (as it

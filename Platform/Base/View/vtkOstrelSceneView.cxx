@@ -473,6 +473,11 @@ int vtkOstrelSceneView::GetNumberOfDataChanges()
   return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfDataChanges() : 0;
 }
 
+int vtkOstrelSceneView::GetNumberOfFramesDrawn()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfFramesDrawn() : 0;
+}
+
 void vtkOstrelSceneView::Render()
 {
   Internals& impl = *this->Impl;
@@ -587,6 +592,8 @@ vtkTclClassBinding vtkOstrelSceneViewBinding()
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfPropsMade()); } },
     { "GetNumberOfDataChanges", {}, "int GetNumberOfDataChanges ();",
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfDataChanges()); } },
+    { "GetNumberOfFramesDrawn", {}, "int GetNumberOfFramesDrawn ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfFramesDrawn()); } },
   });
 }
 }

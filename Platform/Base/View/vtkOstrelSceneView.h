@@ -91,11 +91,13 @@ public:
   vtkGetMacro(NumberOfDrawnObjects, int);
   /**
    * The renderer's bookkeeping (vtkOstrelSceneRenderer): props held now,
-   * props made so far, data handed to a mapper anew; 0 before the first render.
+   * props made so far, data handed to a mapper anew, frames drawn by VTK;
+   * 0 before the first render.
    */
   int GetNumberOfProps();
   int GetNumberOfPropsMade();
   int GetNumberOfDataChanges();
+  int GetNumberOfFramesDrawn();
 
 protected:
   vtkOstrelSceneView();

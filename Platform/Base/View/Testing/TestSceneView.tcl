@@ -84,12 +84,16 @@ test view-keeps-props {one prop per displayed node, updated in place as nodes ch
   view Create .propsTest
 } -body {
   set image [view GetImageName]
-  # props now, props made, data handed to mappers, drawn; then the colours
-  # left of the square's centre, at it, and right of its right edge.
+  # props now, props made, data handed to mappers, nodes drawn, frames VTK
+  # drew for this render; then the colours left of the square's centre, at
+  # it, and right of its right edge.
+  set ::frames [view GetNumberOfFramesDrawn]
   proc state {} {
     view Render
+    set frames [expr {[view GetNumberOfFramesDrawn] - $::frames}]
+    set ::frames [view GetNumberOfFramesDrawn]
     list [view GetNumberOfProps] [view GetNumberOfPropsMade] [view GetNumberOfDataChanges] \
-      [view GetNumberOfDrawnObjects] \
+      [view GetNumberOfDrawnObjects] $frames \
       [hue $::image 30 80] [hue $::image 100 80] [hue $::image 191 80]
   }
   vtkXDOCModelNode model
@@ -105,7 +109,10 @@ test view-keeps-props {one prop per displayed node, updated in place as nodes ch
   vtkXDOCFiducialListNode fids
   scene AddNode fids
   lappend states [state]
-  # Nothing changed: nothing is made or handed over again.
+  # Nothing changed: nothing is made, handed over or drawn again.
+  lappend states [state]
+  # The camera moved: drawn again, and nothing else.
+  view Zoom 1.0001
   lappend states [state]
   # A transform change moves the prop.
   [move GetMatrixTransformToParent] SetElement 0 3 6
@@ -132,7 +139,7 @@ test view-keeps-props {one prop per displayed node, updated in place as nodes ch
   scene RemoveNode other
   lappend states [state]
   scene Clear
-  lappend states [lrange [state] 0 3]
+  lappend states [lrange [state] 0 4]
   join $states \n
 } -cleanup {
   view Delete
@@ -143,16 +150,17 @@ test view-keeps-props {one prop per displayed node, updated in place as nodes ch
   destroy .propsTest
   rename state {}
 } -result [join {
-  {2 2 1 1 red red dark}
-  {2 2 1 1 red red dark}
-  {2 2 1 1 dark red red}
-  {2 2 1 1 dark blue blue}
-  {2 2 1 0 dark dark dark}
-  {2 2 2 1 blue blue dark}
-  {2 2 3 0 dark dark dark}
-  {3 3 4 1 dark dark dark}
-  {2 3 4 1 dark dark dark}
-  {0 3 4 0}
+  {2 2 1 1 1 red red dark}
+  {2 2 1 1 0 red red dark}
+  {2 2 1 1 1 red red dark}
+  {2 2 1 1 1 dark red red}
+  {2 2 1 1 1 dark blue blue}
+  {2 2 1 0 1 dark dark dark}
+  {2 2 2 1 1 blue blue dark}
+  {2 2 3 0 1 dark dark dark}
+  {3 3 4 1 1 dark dark dark}
+  {2 3 4 1 1 dark dark dark}
+  {0 3 4 0 1}
 } \n]
 
 test view-needs-a-canvas {Create reports a missing canvas} -setup {
