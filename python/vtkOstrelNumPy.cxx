@@ -445,15 +445,17 @@ PyArrayObject* NativeBlock(PyArrayObject* source)
 }
 
 /**
- * Copies @a bytes from @a source to @a target, with one thread for every
- * full 64 MB at most: a copy is bound by memory bandwidth, which a few
- * threads fill, and more threads only spend processor time waiting for it.
+ * Copies @a bytes from @a source to @a target. Into memory in use the copy
+ * is bound by memory bandwidth, which one thread nearly fills: more would
+ * only spend processor time waiting for it. Into @a fresh memory the cost
+ * is the kernel's, faulting every page in, and threads share that out: one
+ * for every full 64 MB at most.
  */
-void CopyBytes(void* target, const void* source, size_t bytes)
+void CopyBytes(void* target, const void* source, size_t bytes, bool fresh)
 {
   constexpr size_t BytesPerThread = size_t(64) << 20;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min(cores, bytes / BytesPerThread);
+  const size_t threads = fresh ? std::min(cores, bytes / BytesPerThread) : 1;
   if (threads <= 1)
   {
     std::memcpy(target, source, bytes);
@@ -492,10 +494,12 @@ void CopyBytes(void* target, const void* source, size_t bytes)
  * that copy leaves them. A target of the block's type and of VTK's
  * contiguous layout receives the bytes straight (its buffer reused when its
  * size is the copy's); any other goes through VTK's copy, which converts.
- * False, with MemoryError set, when the target cannot be given the memory.
+ * @a fresh says that the target's buffer was just allocated and never
+ * written. False, with MemoryError set, when the target cannot be given the
+ * memory.
  */
-bool CopyBlock(
-  vtkDataArray* target, PyArrayObject* block, int vtkType, npy_intp components, size_t values)
+bool CopyBlock(vtkDataArray* target, PyArrayObject* block, int vtkType, npy_intp components,
+  size_t values, bool fresh)
 {
   auto arrayOf = [&](vtkIdType count, void* data) {
     vtkSmartPointer<vtkDataArray> over =
@@ -516,6 +520,7 @@ bool CopyBlock(
     // The copy of an empty array sets what the copy sets and frees the old
     // buffer, so the new one is allocated without copying the old values.
     target->DeepCopy(arrayOf(0, nullptr));
+    fresh = true;
   }
   else
   {
@@ -530,7 +535,7 @@ bool CopyBlock(
     return false;
   }
   CopyBytes(target->GetVoidPointer(0), PyArray_DATA(block),
-    values * static_cast<size_t>(target->GetDataTypeSize()));
+    values * static_cast<size_t>(target->GetDataTypeSize()), fresh);
   target->Modified();
   return true;
 }
@@ -771,6 +776,7 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
   // The scalars receive the one copy of the payload; the image is rebuilt
   // around them only once they are complete.
   vtkSmartPointer<vtkDataArray> scalars = ReusableScalars(image, vtkType, components, values, block);
+  const bool fresh = !scalars;
   if (!scalars)
   {
     // A fresh array, so a source that views the old scalars stays valid
@@ -786,7 +792,7 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
       return PyErr_NoMemory();
     }
   }
-  const bool copied = CopyBlock(scalars, block, vtkType, components, values);
+  const bool copied = CopyBlock(scalars, block, vtkType, components, values, fresh);
   Py_DECREF(block);
   if (!copied)
   {
@@ -872,7 +878,7 @@ PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
     }
     block = apart;
   }
-  const bool copied = CopyBlock(target, block, vtkType, components, values);
+  const bool copied = CopyBlock(target, block, vtkType, components, values, false);
   Py_DECREF(block);
   if (!copied)
   {
