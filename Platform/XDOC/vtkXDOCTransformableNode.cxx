@@ -1,6 +1,7 @@
 #include "vtkXDOCTransformableNode.h"
 
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCTransformNode.h"
 
 #include <vtkObjectFactory.h>
@@ -37,6 +38,22 @@ vtkXDOCTransformNode* vtkXDOCTransformableNode::GetParentTransformNode()
     return nullptr;
   }
   return vtkXDOCTransformNode::SafeDownCast(this->Scene->GetNodeByID(this->TransformNodeID));
+}
+
+void vtkXDOCTransformableNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  out.Reference("transform", this->TransformNodeID);
+}
+
+int vtkXDOCTransformableNode::SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why)
+{
+  if (role != "transform" || !vtkXDOCTransformNode::SafeDownCast(target))
+  {
+    return this->Superclass::SetSceneFileReference(role, target, why);
+  }
+  this->SetAndObserveTransformNodeID(target->GetID());
+  return 1;
 }
 
 void vtkXDOCTransformableNode::PrintSelf(ostream& os, vtkIndent indent)

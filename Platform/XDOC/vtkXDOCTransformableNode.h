@@ -37,6 +37,11 @@ public:
    */
   virtual vtkXDOCTransformNode* GetParentTransformNode();
 
+  /** Scene files: the parent transform as `Reference role="transform"`. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  /** Takes the role "transform" for a transform node. */
+  int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why) override;
+
 protected:
   vtkXDOCTransformableNode();
   ~vtkXDOCTransformableNode() override;
