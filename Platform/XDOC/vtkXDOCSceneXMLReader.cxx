@@ -267,8 +267,8 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
   };
   std::vector<Made> made;
   made.reserve(state.Nodes.size());
-  // The node each ID of the file names: the first node given that ID.
-  std::unordered_map<std::string, vtkXDOCNode*> byFileID;
+  // The node each ID of the file names: the first node given that ID, and its line.
+  std::unordered_map<std::string, std::pair<vtkXDOCNode*, int>> byFileID;
   for (const ParsedNode& p : state.Nodes)
   {
     const std::string className = p.Get("class");
@@ -304,14 +304,21 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
           id + "\" ignored");
       }
     }
-    if (!id.empty())
+    auto first = id.empty() ? byFileID.end() : byFileID.find(id);
+    if (first != byFileID.end())
+    {
+      problems.push_back("line " + std::to_string(p.Line) + ": node ID \"" + id + "\" is used again (first on line " +
+        std::to_string(first->second.second) + "); this node gets a new ID, and references to \"" + id +
+        "\" go to the first");
+    }
+    else if (!id.empty())
     {
       node->SetID(id.c_str());
     }
     scene->AddNode(node);
     if (!id.empty())
     {
-      byFileID.emplace(id, node);
+      byFileID.emplace(id, std::make_pair(node.GetPointer(), p.Line));
     }
     made.push_back({ node, id, std::move(context.References), dataElement });
   }
@@ -322,7 +329,7 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
     for (const auto& r : m.References)
     {
       auto inFile = byFileID.find(r.Node);
-      vtkXDOCNode* target = inFile != byFileID.end() ? inFile->second : scene->GetNodeByID(r.Node.c_str());
+      vtkXDOCNode* target = inFile != byFileID.end() ? inFile->second.first : scene->GetNodeByID(r.Node.c_str());
       const std::string where = "line " + std::to_string(r.Line) + ": node \"" + m.FileID + "\": ";
       if (!target)
       {

@@ -14,13 +14,16 @@
  *
  * A node keeps the ID it had when the scene has no node with that ID (an
  * empty scene, as after Clear); otherwise it gets a new one and the
- * references to it follow.
+ * references to it follow. An ID that the file gives to two nodes is a
+ * problem of the file: the second node gets a new ID, and references to the
+ * ID go to the first. References are resolved through the scene's lookup by
+ * ID and a table of the file's IDs, so reading is linear in the nodes.
  *
  * Problems do not stop the reading: what can be read is kept, and each
  * problem is a line of GetErrorText, in words, with the line of the scene
  * file: a class the scene does not know (the node is skipped), a reference
- * to a node that is not there or not of the right kind (the reference is
- * dropped), a matrix that is not 16 finite numbers with a last row of
+ * to a node that is not there or not of the right kind, or a parent
+ * transform that would close a cycle (the reference is dropped), a matrix that is not 16 finite numbers with a last row of
  * 0 0 0 1 (identity kept), a missing or unreadable data file (the node
  * stays without data), an XML syntax error (nodes completed before it are
  * kept). A file that cannot be opened or whose root element is not

@@ -434,3 +434,55 @@ TEST(XDOCSceneXML, ANodeClassOfAModuleIsSavedAndOpenedThroughItsOwnFields)
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->Values.empty());
 }
+
+TEST(XDOCSceneXML, DuplicateIDsAndCyclicParentsAreProblemsOfTheFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("cycles.xml");
+  WriteWholeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<XDOCScene version="1">
+  <Node class="vtkXDOCLinearTransformNode" id="T" name="first T"/>
+  <Node class="vtkXDOCLinearTransformNode" id="T" name="second T"/>
+  <Node class="vtkXDOCModelNode" id="M">
+    <Reference role="transform" node="T"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="A">
+    <Reference role="transform" node="B"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="B">
+    <Reference role="transform" node="A"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="C">
+    <Reference role="transform" node="C"/>
+  </Node>
+</XDOCScene>
+)");
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
+  const std::string errors = reader->GetErrorText();
+  for (const char* expected : {
+         "line 4: node ID \"T\" is used again (first on line 3); this node gets a new ID, and references to \"T\" go to the first",
+         "line 12: node \"B\": \"transform\" reference to \"A\" (vtkXDOCLinearTransformNode) would close a cycle of parent transforms; dropped",
+         "line 15: node \"C\": \"transform\" reference to \"C\" (vtkXDOCLinearTransformNode) would close a cycle",
+       })
+  {
+    EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+  }
+  ASSERT_EQ(scene->GetNumberOfNodes(), 6);
+  vtkXDOCNode* first = scene->GetNodeByID("T");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetName(), "first T");
+  EXPECT_STRNE(scene->GetNthNode(1)->GetID(), "T");
+  EXPECT_STREQ(scene->GetNthNode(1)->GetName(), "second T");
+  auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNodeByID("M"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetParentTransformNode(), first);
+  auto* a = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("A"));
+  auto* b = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("B"));
+  auto* c = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("C"));
+  ASSERT_TRUE(a && b && c);
+  EXPECT_STREQ(a->GetTransformNodeID(), "B");
+  EXPECT_EQ(b->GetTransformNodeID(), nullptr);
+  EXPECT_EQ(c->GetTransformNodeID(), nullptr);
+}
