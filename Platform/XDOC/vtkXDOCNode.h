@@ -28,6 +28,9 @@
 
 class vtkCallbackCommand;
 class vtkXDOCScene;
+class vtkXDOCSceneFileReadContext;
+class vtkXDOCSceneFileWriteContext;
+struct vtkXDOCSceneFileElement;
 
 class vtkXDOCNode : public vtkObject
 {
@@ -85,6 +88,43 @@ public:
    * name the class does not know or a value it does not take.
    */
   virtual int SetSceneFileProperty(const char* name, const char* value);
+
+  /**
+   * Scene files (vtkXDOCSceneFileFields.h): writes the node's fields into its
+   * element. The base class writes `name` and `hideFromEditors` as
+   * attributes, an `Attribute name= value=` element per free attribute and a
+   * `Property name= value=` element per GetSceneFileProperties pair.
+   * Subclasses call the superclass first, then add their own.
+   */
+  virtual void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out);
+  /**
+   * Takes one attribute of the node's element back (not class or id).
+   * Returns 1 when the class knows @a name (a bad value is a problem of
+   * @a in), 0 otherwise. Subclasses pass names they do not know on to the
+   * superclass.
+   */
+  virtual int ReadSceneFileAttribute(const std::string& name, const std::string& value,
+    vtkXDOCSceneFileReadContext& in);
+  /**
+   * Takes one child element back: 1 when the class knows it, 0 otherwise
+   * (the reader reports it as unknown). The base class takes `Attribute`,
+   * `Property` (through SetSceneFileProperty) and `Reference`, which it holds
+   * back in @a in for SetSceneFileReference.
+   */
+  virtual int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in);
+  /**
+   * Takes the reference @a role to @a target, a node of the scene. Returns 1
+   * when taken; 0 when the class has no such role or @a target does not fit
+   * it, with the reason in @a why when there is more to say than that. The
+   * base class takes none.
+   */
+  virtual int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why);
+  /**
+   * Called once every node of the scene file is in the scene with its
+   * references and data (a model hands its data to its display nodes here).
+   * The base class does nothing.
+   */
+  virtual void SceneFileRead() {}
 
 protected:
   vtkXDOCNode();
