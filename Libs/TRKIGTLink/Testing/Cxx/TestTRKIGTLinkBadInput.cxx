@@ -61,9 +61,15 @@ protected:
     ASSERT_TRUE(this->WaitForState("connected"));
   }
 
+  // Waits for the state @a state, or one that starts with it when it ends in a blank.
   bool WaitForState(const std::string& state)
   {
-    return vtkTRKIGTLinkWaitUntil([&] { return this->Stream->GetConnectionState() == state; }, 8000);
+    return vtkTRKIGTLinkWaitUntil(
+      [&] {
+        const std::string now = this->Stream->GetConnectionState();
+        return state.back() == ' ' ? now.compare(0, state.size(), state) == 0 : now == state;
+      },
+      8000);
   }
 
   // Ticks until device @a name's x translation is @a x.
@@ -222,18 +228,18 @@ TEST_F(IGTLinkBadInputTest, FramingLossesResetTheConnection)
   const std::string header = vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0));
   const Case cases[] = {
     { "body size 2^64-1", vtkTRKIGTLinkHeader(1, "TRANSFORM", "Probe", 0, ~0ull, 0), false,
-      "error: message too large", 0 },
+      "lost: message too large, retrying in ", 0 },
     { "body size 2^63", vtkTRKIGTLinkHeader(1, "TDATA", "Probe", 0, 1ull << 63, 0), false,
-      "error: message too large", 0 },
+      "lost: message too large, retrying in ", 0 },
     { "body size just over the cap", vtkTRKIGTLinkHeader(1, "IMAGE", "Probe", 0, (16ull << 20) + 1, 0),
-      false, "error: message too large", 0 },
-    { "garbage bytes", std::string(200, '\xa5'), false, "error: bad message header", 0 },
+      false, "lost: message too large, retrying in ", 0 },
+    { "garbage bytes", std::string(200, '\xa5'), false, "lost: bad message header, retrying in ", 0 },
     { "text where a header belongs", "GET / HTTP/1.1\r\nHost: tracker\r\n\r\n" + std::string(40, ' '),
-      false, "error: bad message header", 0 },
+      false, "lost: bad message header, retrying in ", 0 },
     { "closed inside the body", header.substr(0, 58 + 20), true,
-      "error: connection closed by the server", 1 },
+      "lost: connection closed by the server, retrying in ", 1 },
     { "closed inside the header", header.substr(0, 30), true,
-      "error: connection closed by the server", 1 },
+      "lost: connection closed by the server, retrying in ", 1 },
   };
   vtkIdType rejected = 0;
   float marker = 100;
