@@ -186,7 +186,8 @@ test killed-1 {the server killed while connected: the error shows, the panel wor
     press [$gui GetConnectButton]
     lassign [startServer $port] ::server
     set back [serveUntil {[string match connected* [stateLine]]} 8000]
-    list [string range $error 0 [string length "error: connection"]-1] [string match "Tracker: error: *" $status] \
+    list [string range $error 0 [string length "lost: connection"]-1] [regexp {retrying in \d+ s} $error] \
+        [string match "Tracker: lost: *" $status] \
         $refused $back $::bgerrors
 } -result {{lost: connection} 1 1 {error: the port "nope" is not a number} 1 {}}
 
