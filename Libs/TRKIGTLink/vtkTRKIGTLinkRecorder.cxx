@@ -137,11 +137,15 @@ void vtkTRKIGTLinkRecorder::Run()
     this->Path, [this](const std::string& temporary, std::string& why) { return this->WriteAll(temporary, why); },
     error);
   std::lock_guard<std::mutex> guard(this->Lock);
-  if (!ok)
+  if (this->State.compare(0, 7, "error: ") == 0)
+  {
+    // The reason the recording stopped stands.
+  }
+  else if (!ok)
   {
     this->State = "error: " + error;
   }
-  else if (this->State.compare(0, 7, "error: ") != 0)
+  else
   {
     this->State = "recorded " + std::to_string(this->Written) + " poses to " + this->Path;
   }

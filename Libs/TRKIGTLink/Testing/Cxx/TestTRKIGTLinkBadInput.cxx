@@ -137,7 +137,47 @@ TEST_F(IGTLinkBadInputTest, DroppedMessagesAreCountedAndTheFramingHolds)
     { "POSITION NaN quaternion",
       vtkTRKIGTLinkCompose("POSITION", "Probe", vtkTRKIGTLinkFloats({ 99, 0, 0, NaN, 0, 0, 1 })) },
     { "empty device name", Transform("", 99) },
-    { "header version 2", vtkTRKIGTLinkCompose("TRANSFORM", "Probe", body, 2) },
+    { "header version 2 without an extended header",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", body, 2) },
+    { "rotation scaled by 2", vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0, 2)) },
+    { "rotation sheared",
+      vtkTRKIGTLinkCompose(
+        "TRANSFORM", "Probe", vtkTRKIGTLinkFloats({ 1, 0.1f, 0, 0, 1, 0, 0, 0, 1, 99, 0, 0 })) },
+    { "mirror, determinant -1",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0, -1)) },
+    { "TDATA tool with a scaled rotation",
+      vtkTRKIGTLinkCompose("TDATA", "T", TDataElement("Probe", 99, 1.01f)) },
+    { "version 2: extended header size beyond the body",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBigEndian(0xffff, 2) + vtkTRKIGTLinkBodyV2(body, {}).substr(2), 2) },
+    { "version 2: extended header size below 12",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBigEndian(4, 2) + vtkTRKIGTLinkBodyV2(body, {}).substr(2), 2) },
+    { "version 2: body shorter than an extended header",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", vtkTRKIGTLinkBigEndian(12, 2) + "abcdef", 2) },
+    { "version 2: metadata size beyond the body",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBodyV2(body, {}).substr(0, 4) + vtkTRKIGTLinkBigEndian(0xfffffff0u, 4) +
+          vtkTRKIGTLinkBodyV2(body, {}).substr(8),
+        2) },
+    { "version 2: metadata header disagrees with its entry count",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        [&] {
+          std::string b = vtkTRKIGTLinkBodyV2(body, { { "Status", "OK" } });
+          b[12 + 48 + 1] = 5; // five entries announced, one described
+          return b;
+        }(),
+        2) },
+    { "version 2: entry sizes disagree with the metadata size",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        [&] {
+          std::string b = vtkTRKIGTLinkBodyV2(body, { { "Status", "OK" } });
+          b[12 + 48 + 2 + 7] = 40; // value of 40 bytes in 2
+          return b;
+        }(),
+        2) },
+    { "version 2: content one byte short",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", vtkTRKIGTLinkBodyV2(body.substr(0, 47), {}), 2) },
     { "QTDATA tool with NaN position",
       vtkTRKIGTLinkCompose("QTDATA", "T",
         vtkTRKIGTLinkField("Probe", 20) + std::string("\x02\x00", 2) +
