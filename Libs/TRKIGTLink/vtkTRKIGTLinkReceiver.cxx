@@ -555,38 +555,43 @@ void vtkTRKIGTLinkReceiver::Keep(const Message::Header& header, Message::Content
   ++(content.Dropped ? this->Rejected : this->Messages);
 }
 
-bool vtkTRKIGTLinkReceiver::TakeMessage(
+std::size_t vtkTRKIGTLinkReceiver::TakeMessages(
   const unsigned char* bytes, std::size_t size, std::string& reason)
 {
+  std::size_t at = 0;
   Message::Header header;
-  if (size < Message::HeaderSize)
-  {
-    reason = "cut off inside the header";
-    return false;
-  }
-  switch (Message::ReadHeader(bytes, header))
-  {
-    case Message::HeaderCheck::NotAHeader:
-      reason = "bad message header";
-      return false;
-    case Message::HeaderCheck::TooLarge:
-      reason = "message too large";
-      return false;
-    default:
-      break;
-  }
-  if (size - Message::HeaderSize < header.BodySize)
-  {
-    reason = "cut off inside the body";
-    return false;
-  }
   Message::Content content;
-  Message::ReadBody(header, bytes + Message::HeaderSize, content);
-  if (content.Known)
+  reason.clear();
+  while (size - at >= Message::HeaderSize)
   {
-    this->Keep(header, content);
+    switch (Message::ReadHeader(bytes + at, header))
+    {
+      case Message::HeaderCheck::NotAHeader:
+        reason = "bad message header";
+        return at;
+      case Message::HeaderCheck::TooLarge:
+        reason = "message too large";
+        return at;
+      default:
+        break;
+    }
+    if (size - at - Message::HeaderSize < header.BodySize)
+    {
+      break;
+    }
+    const unsigned char* body = bytes + at + Message::HeaderSize;
+    at += Message::HeaderSize + static_cast<std::size_t>(header.BodySize);
+    if (header.Type != Message::Kind::Other)
+    {
+      Message::ReadBody(header, body, content);
+      this->Keep(header, content);
+    }
   }
-  return true;
+  if (at < size && reason.empty())
+  {
+    reason = "cut off";
+  }
+  return at;
 }
 
 void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)

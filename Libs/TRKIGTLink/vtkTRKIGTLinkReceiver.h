@@ -115,10 +115,12 @@ public:
   void SetRecorder(std::shared_ptr<vtkTRKIGTLinkRecorder> recorder);
 
   /**
-   * Takes in one message (header and body bytes) as the thread does, without
-   * a socket; false when the header ends the connection, with the reason.
+   * Takes in the messages in @a bytes, one after the other, as the thread
+   * does with what it reads, without a socket. Returns the number of bytes
+   * of whole messages taken; stops at a header that would end the
+   * connection (@a reason says why) or at a message cut off by the end.
    */
-  bool TakeMessage(const unsigned char* bytes, std::size_t size, std::string& reason);
+  std::size_t TakeMessages(const unsigned char* bytes, std::size_t size, std::string& reason);
 
   /** Clears devices, poses and counters (not the state). */
   void Reset();
