@@ -8,6 +8,7 @@
 
 #include "vtkOstrelNumPy.h"
 #include "vtkOstrelTkinter.h"
+#include "vtkOstrelTkinterInternal.h"
 
 #include <climits>
 #include <csignal>
@@ -450,6 +451,9 @@ int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
   {
     PyErr_Print();
   }
+  // Threads of the program may still call into Tcl: they are refused before
+  // Python and then Tcl end under them.
+  vtkOstrelTkinter::RefuseForeignCalls();
   if (Py_FinalizeEx() < 0)
   {
     status = 120;
