@@ -10,6 +10,7 @@
 #include "vtkOstrelTkinter.h"
 #include "vtkOstrelTkinterInternal.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -387,6 +389,15 @@ PyObject* vtkOstrelPython::RunScript(const std::string& fileName)
   FILE* file = std::fopen(fileName.c_str(), "rb");
   if (!file)
   {
+    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
+  }
+  // A folder opens for reading but holds no statements: it would "run"
+  // as an empty script.
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode))
+  {
+    std::fclose(file);
+    errno = EISDIR;
     return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
   }
   PyObject* name = PyUnicode_DecodeFSDefault(fileName.c_str());

@@ -132,6 +132,7 @@ foreach {name command code message errorCode} {
     {FileNotFoundError: [Errno 2] No such file or directory: '/nonexistent/script.py'}
     {PYTHON FileNotFoundError}
   nul exec "x = 1\0" {ValueError: source code string cannot contain null bytes} {PYTHON ValueError}
+  folder source / {IsADirectoryError: [Errno 21] Is a directory: '/'} {PYTHON IsADirectoryError}
 } {
   test error-$name "a Python exception from $command is a Tcl error; the host lives on" -body {
     list [catch {::ostrel::python::$command $code} m options] $m [dict get $options -errorcode] \
