@@ -52,10 +52,22 @@ using FactoryFunction = void* (*)();
 using TclInitFunction = int (*)(Tcl_Interp*);
 
 // Background errors go to stderr: Tk's default would open a dialog and wait.
+// A `bgerror` that the script defines gets them first, as with Tcl's own
+// handler (Tk's dialog, which Tcl would auto-load, is not looked for).
 const char* StartupScript = R"tcl(
 namespace eval ::ostrel {
   variable failures {}
   proc bgerror {message options} {
+    if {[info commands ::bgerror] ne ""} {
+      set code [catch {uplevel #0 [list ::bgerror $message]} result]
+      if {$code == 3} {
+        return -code break
+      }
+      if {$code == 1} {
+        puts stderr "bgerror failed to handle background error.\n    Original error: $message\n    Error in bgerror: $result"
+      }
+      return
+    }
     if {[dict exists $options -errorinfo]} {
       puts stderr [dict get $options -errorinfo]
     } else {
