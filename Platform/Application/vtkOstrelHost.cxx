@@ -29,6 +29,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -52,10 +53,22 @@ using FactoryFunction = void* (*)();
 using TclInitFunction = int (*)(Tcl_Interp*);
 
 // Background errors go to stderr: Tk's default would open a dialog and wait.
+// A `bgerror` that the script defines gets them first, as with Tcl's own
+// handler (Tk's dialog, which Tcl would auto-load, is not looked for).
 const char* StartupScript = R"tcl(
 namespace eval ::ostrel {
   variable failures {}
   proc bgerror {message options} {
+    if {[info commands ::bgerror] ne ""} {
+      set code [catch {uplevel #0 [list ::bgerror $message]} result]
+      if {$code == 3} {
+        return -code break
+      }
+      if {$code == 1} {
+        puts stderr "bgerror failed to handle background error.\n    Original error: $message\n    Error in bgerror: $result"
+      }
+      return
+    }
     if {[dict exists $options -errorinfo]} {
       puts stderr [dict get $options -errorinfo]
     } else {
@@ -684,8 +697,40 @@ void vtkOstrelHost::RunEventLoop()
   }
 }
 
+namespace
+{
+// Tk's photo formats that the host writes, by the extension that names them.
+const char* ScreenshotFormat(const std::string& file)
+{
+  std::string::size_type dot = file.find_last_of("./");
+  std::string extension = dot == std::string::npos || file[dot] != '.' ? "" : file.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == "png" ? "png" : extension == "ppm" ? "ppm" : nullptr;
+}
+}
+
+std::string vtkOstrelHost::ScreenshotFormatProblem(const std::string& file)
+{
+  if (file.empty())
+  {
+    return "no file name";
+  }
+  if (!ScreenshotFormat(file))
+  {
+    return "\"" + file + "\" names no picture format the host writes (.png or .ppm)";
+  }
+  return std::string();
+}
+
 int vtkOstrelHost::TakeScreenshot(const std::string& file)
 {
+  std::string formatProblem = vtkOstrelHost::ScreenshotFormatProblem(file);
+  if (!formatProblem.empty())
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", formatProblem.c_str());
+    return 0;
+  }
   vtkKWWindow* window = this->ApplicationGUI ? this->ApplicationGUI->GetMainOstrelWindow() : nullptr;
   if (!window || !window->IsCreated())
   {
@@ -826,8 +871,8 @@ int vtkOstrelHost::TakeScreenshot(const std::string& file)
   block.offset[2] = 2;
   block.offset[3] = 3;
   Tk_PhotoPutBlock(this->Interp, photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
-  // The PNG is made in memory and written only as a whole.
-  Eval(this->Interp, { photoName, "data", "-format", "png" }, &code);
+  // The picture is made in memory and written only as a whole.
+  Eval(this->Interp, { photoName, "data", "-format", ScreenshotFormat(file) }, &code);
   Tcl_Obj* png = Tcl_GetObjResult(this->Interp);
   Tcl_IncrRefCount(png);
   Eval(this->Interp, { "image", "delete", photoName });
@@ -1084,6 +1129,12 @@ int vtkOstrelHost::ScreenshotCommand(ClientData cd, Tcl_Interp* interp, int objc
     return TCL_ERROR;
   }
   std::string file = Tcl_GetString(objv[1]);
+  std::string formatProblem = vtkOstrelHost::ScreenshotFormatProblem(file);
+  if (!formatProblem.empty())
+  {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(formatProblem.c_str(), -1));
+    return TCL_ERROR;
+  }
   if (!self->TakeScreenshot(file))
   {
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot write a picture of the main window to \"%s\"", file.c_str()));
