@@ -246,4 +246,15 @@ test tre-1 "the predicted TRE shown is the library's for the entered target and 
         [string match "*Predicted TRE at the target: [format %.3f $shown] mm (FLE 0.500 mm)." [gui GetFiguresText]]
 } -cleanup cleanupScene -result {1 1 1}
 
+test tre-2 "a target too far for the figure is named, not shown as a TRE" -setup {
+    setupLists
+} -body {
+    [[gui GetTargetEntry] GetWidget] SetValue "1e200 1e200 1e200"
+    gui Register
+    list [gui GetMessageText] [status] [logic GetFitted] [gui GetPredictedTRE] \
+        [string match "FRE: * mm (8 of 8 pairs).  Predicted TRE: -" [gui GetFiguresText]]
+} -cleanup cleanupScene -result [concat \
+    [lrepeat 2 {Registered, but the target point is too far from the fiducials for a predicted TRE.}] \
+    {1 -1.0 1}]
+
 cleanupTests
