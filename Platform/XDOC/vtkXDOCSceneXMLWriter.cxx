@@ -8,6 +8,8 @@
 #include "vtkXDOCLinearTransformNode.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCModelStorageNode.h"
+#include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorableNode.h"
@@ -142,6 +144,12 @@ vtkSmartPointer<vtkXDOCStorageNode> DataWriterFor(vtkXDOCStorableNode* node, std
       extension = own->GetFileExtension();
     }
     return vtkSmartPointer<vtkXDOCModelStorageNode>::New();
+  }
+  if (vtkXDOCScalarVolumeNode* volume = vtkXDOCScalarVolumeNode::SafeDownCast(node))
+  {
+    // Volumes are stored as NRRD, whatever they were read from (a DICOM folder).
+    extension = ".nrrd";
+    return volume->GetImageData() ? vtkSmartPointer<vtkXDOCVolumeStorageNode>::New() : nullptr;
   }
   if (vtkXDOCFiducialListNode::SafeDownCast(node) && !own)
   {

@@ -15,6 +15,7 @@
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
 #include "vtkXDOCStorageTcl.h"
+#include "vtkXDOCVolumeTcl.h"
 #include "vtkXDOCTransformNode.h"
 #include "vtkXDOCTransformableNode.h"
 
@@ -371,6 +372,7 @@ extern "C" int Xdoc_Init(Tcl_Interp* interp)
   XDOC_REGISTER(vtkObserverManager);
 #undef XDOC_REGISTER
   vtkXDOCStorageTclRegister(interp);
+  vtkXDOCVolumeTclRegister(interp);
   return Tcl_PkgProvide(interp, "XDOC", "1.0");
 }
 

@@ -124,7 +124,7 @@ test menu-1 {the File menu: the five file entries before Exit} -body {
     lappend labels [expr {[$file type $i] eq "separator" ? "--" : [$file entrycget $i -label]}]
   }
   list $labels [$file entrycget end -command]
-} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} -- Exit} exit}
+} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} {Load Volume...} -- Exit} exit}
 
 test menu-2 {the entries run the file commands; failures reach a message box and the status bar} -setup {
   $::ostrel::scene Clear

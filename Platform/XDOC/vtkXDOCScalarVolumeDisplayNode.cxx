@@ -1,0 +1,138 @@
+#include "vtkXDOCScalarVolumeDisplayNode.h"
+
+#include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCStorageNode.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+
+#include <cmath>
+
+vtkObjectFactoryNewMacro(vtkXDOCScalarVolumeDisplayNode);
+
+vtkXDOCScalarVolumeDisplayNode::vtkXDOCScalarVolumeDisplayNode() = default;
+
+vtkXDOCScalarVolumeDisplayNode::~vtkXDOCScalarVolumeDisplayNode() = default;
+
+void vtkXDOCScalarVolumeDisplayNode::SetWindowAndLevel(double window, double level)
+{
+  if (!(window > 0) || !std::isfinite(window) || !std::isfinite(level))
+  {
+    return;
+  }
+  if (window != this->Window || level != this->Level)
+  {
+    this->Window = window;
+    this->Level = level;
+    this->Modified();
+  }
+}
+
+void vtkXDOCScalarVolumeDisplayNode::SetWindow(double window)
+{
+  if (!(window > 0) || !std::isfinite(window))
+  {
+    vtkErrorMacro(<< "SetWindow: the window must be a positive number, not " << window);
+    return;
+  }
+  this->SetAutoWindowLevel(0);
+  this->SetWindowAndLevel(window, this->Level);
+}
+
+void vtkXDOCScalarVolumeDisplayNode::SetLevel(double level)
+{
+  if (!std::isfinite(level))
+  {
+    vtkErrorMacro(<< "SetLevel: the level must be a finite number");
+    return;
+  }
+  this->SetAutoWindowLevel(0);
+  this->SetWindowAndLevel(this->Window, level);
+}
+
+int vtkXDOCScalarVolumeDisplayNode::SetAutoWindowLevel(vtkXDOCScalarVolumeNode* volume)
+{
+  if (!this->AutoWindowLevel || !volume || !volume->GetImageData() ||
+    !volume->GetImageData()->GetPointData()->GetScalars())
+  {
+    return 0;
+  }
+  double width = 0;
+  double center = 0;
+  const char* w = volume->GetAttribute("DICOM.WindowWidth");
+  const char* c = volume->GetAttribute("DICOM.WindowCenter");
+  if (w && c && vtkXDOCStorageNode::ParseNumber(w, width) && vtkXDOCStorageNode::ParseNumber(c, center) &&
+    width > 0)
+  {
+    this->SetWindowAndLevel(width, center);
+    return 1;
+  }
+  double range[2];
+  volume->GetImageData()->GetPointData()->GetScalars()->GetRange(range, 0);
+  const double window = range[1] > range[0] ? range[1] - range[0] : 1;
+  this->SetWindowAndLevel(window, 0.5 * (range[0] + range[1]));
+  return 1;
+}
+
+void vtkXDOCScalarVolumeDisplayNode::Copy(vtkXDOCNode* node)
+{
+  this->Superclass::Copy(node);
+  auto* other = vtkXDOCScalarVolumeDisplayNode::SafeDownCast(node);
+  if (other && other != this && other->IsA(this->GetClassName()))
+  {
+    this->SetWindowAndLevel(other->Window, other->Level);
+    this->SetInterpolate(other->Interpolate);
+    this->SetAutoWindowLevel(other->AutoWindowLevel);
+  }
+}
+
+void vtkXDOCScalarVolumeDisplayNode::GetSceneFileProperties(
+  std::vector<std::pair<std::string, std::string>>& properties)
+{
+  this->Superclass::GetSceneFileProperties(properties);
+  properties.emplace_back("window", vtkXDOCStorageNode::FormatNumber(this->Window));
+  properties.emplace_back("level", vtkXDOCStorageNode::FormatNumber(this->Level));
+  properties.emplace_back("interpolate", std::to_string(this->Interpolate));
+  properties.emplace_back("autoWindowLevel", std::to_string(this->AutoWindowLevel));
+}
+
+int vtkXDOCScalarVolumeDisplayNode::SetSceneFileProperty(const char* name, const char* value)
+{
+  if (!name || !value)
+  {
+    return 0;
+  }
+  const std::string n = name;
+  const std::string v = value;
+  double number = 0;
+  if (n == "window" || n == "level")
+  {
+    if (!vtkXDOCStorageNode::ParseNumber(v, number) || (n == "window" && !(number > 0)))
+    {
+      return 0;
+    }
+    this->SetWindowAndLevel(n == "window" ? number : this->Window, n == "level" ? number : this->Level);
+    return 1;
+  }
+  if (n == "interpolate" || n == "autoWindowLevel")
+  {
+    if (v != "0" && v != "1")
+    {
+      return 0;
+    }
+    n == "interpolate" ? this->SetInterpolate(v == "1") : this->SetAutoWindowLevel(v == "1");
+    return 1;
+  }
+  return this->Superclass::SetSceneFileProperty(name, value);
+}
+
+void vtkXDOCScalarVolumeDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Window: " << this->Window << "\n";
+  os << indent << "Level: " << this->Level << "\n";
+  os << indent << "Interpolate: " << this->Interpolate << "\n";
+  os << indent << "AutoWindowLevel: " << this->AutoWindowLevel << "\n";
+}
