@@ -8,6 +8,7 @@ import gzip
 import os
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 
@@ -279,7 +280,7 @@ class WriteTest(VolumeCase):
         np.testing.assert_array_equal(m0, m)
         for name in ("out.nrrd", "out.nii", "out.nii.gz"):
             with self.subTest(name):
-                storage = call("vtkXDOCVolumeStorageNode", "New")
+                storage = call("vtkXDOCVolumeStorageNode", "writer_" + name.replace(".", "_"))
                 call(storage, "SetFileName", self.path(name))
                 self.assertEqual(call(storage, "WriteData", node), "1", call(storage, "GetErrorText"))
                 call(storage, "Delete")
@@ -294,6 +295,91 @@ class WriteTest(VolumeCase):
         np.testing.assert_allclose(ref.get_qform(), m, atol=1e-5)
         with open(self.path("out.nrrd"), "rb") as f:
             self.assertIn(b"space: left-posterior-superior\n", f.read(400))
+
+
+class SceneAndViewTest(VolumeCase):
+    def volume(self):
+        data = self.rng.integers(-1000, 2000, size=(4, 5, 6)).astype(np.int16)
+        m = oblique((0.2, -0.5, 0.9), (0.7, 0.8, 2.5), (3.5, -7.25, 11.0), flip=True)
+        vid = _ostrel.ArrayTovtkXDOCScalarVolumeNode(ADDR, data, m, "made")
+        return call(SCENE, "GetNodeByID", vid), data, m
+
+    def test_views_share_the_voxels(self):
+        node, data, m = self.volume()
+        self.assertEqual(call(node, "GetName"), "made")
+        voxels, matrix = _ostrel.vtkXDOCScalarVolumeNodeToArrays(ADDR, call(node, "GetID"))
+        np.testing.assert_array_equal(voxels, data)
+        np.testing.assert_array_equal(matrix, m)
+        self.assertEqual(voxels.shape, (4, 5, 6))  # k, j, i
+        # No copy: a write through the view is a write into the image.
+        voxels[3, 4, 5] = 1234
+        image = call(node, "GetImageData")
+        self.assertEqual(float(call(image, "GetScalarComponentAsDouble", 5, 4, 3, 0)), 1234.0)
+        again, _ = _ostrel.vtkXDOCScalarVolumeNodeToArrays(ADDR, node)
+        self.assertEqual(again.__array_interface__["data"][0], voxels.__array_interface__["data"][0])
+        display = call(node, "GetNthDisplayNode", 0)
+        self.assertEqual(float(call(display, "GetWindow")), float(data.max()) - float(data.min()))
+
+    def test_views_refuse_what_they_cannot_hold(self):
+        cases = [
+            ("2-D voxels", lambda: _ostrel.ArrayTovtkXDOCScalarVolumeNode(ADDR, np.zeros((3, 3)), np.eye(4)), ValueError,
+             "3-D ndarray"),
+            ("singular matrix", lambda: _ostrel.ArrayTovtkXDOCScalarVolumeNode(
+                ADDR, np.zeros((2, 2, 2)), np.diag([1.0, 0.0, 1.0, 1.0])), ValueError, "refused"),
+            ("NaN in the matrix", lambda: _ostrel.ArrayTovtkXDOCScalarVolumeNode(
+                ADDR, np.zeros((2, 2, 2)), np.full((4, 4), np.nan)), ValueError, "refused"),
+            ("3 x 3 matrix", lambda: _ostrel.ArrayTovtkXDOCScalarVolumeNode(ADDR, np.zeros((2, 2, 2)), np.eye(3)),
+             ValueError, "4 x 4"),
+            ("complex voxels", lambda: _ostrel.ArrayTovtkXDOCScalarVolumeNode(
+                ADDR, np.zeros((2, 2, 2), complex), np.eye(4)), TypeError, "not supported"),
+            ("no such volume", lambda: _ostrel.vtkXDOCScalarVolumeNodeToArrays(ADDR, "vtkXDOCScalarVolumeNode99"),
+             TypeError, "no scalar volume node"),
+        ]
+        before = call(SCENE, "GetNumberOfNodes")
+        for label, run, error, words in cases:
+            with self.subTest(label):
+                with self.assertRaisesRegex(error, words):
+                    run()
+                self.assertEqual(call(SCENE, "GetNumberOfNodes"), before)
+
+    def test_saved_scene_reopens_in_a_fresh_host(self):
+        node, data, m = self.volume()
+        move = call("vtkXDOCLinearTransformNode", "move")
+        call(SCENE, "AddNode", move)
+        matrix = call(move, "GetMatrixTransformToParent")
+        call(matrix, "SetElement", 0, 3, 25.0)
+        call(node, "SetAndObserveTransformNodeID", call(move, "GetID"))
+        call(move, "Delete")
+        display = call(node, "GetNthDisplayNode", 0)
+        call(display, "SetWindow", 350.0)
+        call(display, "SetLevel", 45.0)
+        call("::ostrel::saveScene", self.path("scene.xml"))
+        script = self.path("reopen.tcl")
+        with open(script, "w") as f:
+            f.write("""
+                ::ostrel::openScene %(scene)s
+                set v [$::ostrel::scene GetNthNodeByClass 0 vtkXDOCScalarVolumeNode]
+                set s [vtkXDOCVolumeStorageNode writer]
+                $s SetFileName %(out)s
+                if {![$s WriteData $v]} { puts stderr [$s GetErrorText]; exit 1 }
+                set d [$v GetNthDisplayNode 0]
+                set w [vtkMatrix4x4 toWorld]
+                $v GetIJKToWorldMatrix $w
+                set f [open %(facts)s w]
+                puts $f [list [$d GetWindow] [$d GetLevel] [$w GetElement 0 3] [[$v GetParentTransformNode] GetClassName]]
+                close $f
+                exit 0
+            """ % dict(scene=self.path("scene.xml"), out=self.path("back.nrrd"), facts=self.path("facts.txt")))
+        host = os.path.join(os.environ["OSTREL_BUILD_LIB"], "..", "bin", "ostrel")
+        run = subprocess.run([host, script], capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        _, m2, v2, _ = load(self.path("back.nrrd"))
+        np.testing.assert_array_equal(m2, m)
+        np.testing.assert_array_equal(v2, data)
+        with open(self.path("facts.txt")) as f:
+            window, level, tx, parent = f.read().split()
+        self.assertEqual((float(window), float(level), parent), (350.0, 45.0, "vtkXDOCLinearTransformNode"))
+        self.assertAlmostEqual(float(tx), m[0, 3] + 25.0)
 
 
 class BadInputTest(VolumeCase):
