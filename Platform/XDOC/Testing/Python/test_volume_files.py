@@ -382,6 +382,28 @@ class SceneAndViewTest(VolumeCase):
         self.assertAlmostEqual(float(tx), m[0, 3] + 25.0)
 
 
+class ExampleDataTest(VolumeCase):
+    def test_the_head_ct_as_nifti_and_as_dicom(self):
+        data = os.path.join(os.environ["OSTREL_SOURCE_DIR"], "examples", "data")
+        _, m1, v1, _ = load(os.path.join(data, "head-ct.nii.gz"))
+        node, m2, v2, warning = load(os.path.join(data, "head-ct-dicom"))
+        self.assertEqual(warning, "")
+        self.assertEqual(v1.shape, (140, 160, 160))
+        self.assertLess(np.abs(m1 - m2).max(), 1e-4)
+        np.testing.assert_array_equal(v1, v2)
+        display = call(node, "GetNthDisplayNode", 0)
+        self.assertEqual((float(call(display, "GetWindow")), float(call(display, "GetLevel"))), (400.0, 40.0))
+        # A metal bead on every landmark.
+        with open(os.path.join(data, "landmarks.txt")) as f:
+            rows = [line.split() for line in f if not line.startswith("#")]
+        inverse = np.linalg.inv(m2)
+        for name, *xyz in rows:
+            if name == "target":
+                continue
+            i, j, k = np.rint(inverse @ [*map(float, xyz), 1.0])[:3].astype(int)
+            self.assertEqual(v2[k, j, i], 3000, name)
+
+
 class BadInputTest(VolumeCase):
     def nifti_bytes(self, dims=(4, 4, 4), datatype=4, bitpix=16, pixdim=(1, 1, 1, 1), srow=None, qcode=0,
                     data=True):
