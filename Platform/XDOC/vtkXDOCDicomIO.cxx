@@ -7,6 +7,7 @@
 #include "vtkXDOCInputFile.h"
 #include "vtkXDOCVolumeNumbers.h"
 #include "vtkXDOCVolumeIO.h"
+#include "vtkXDOCVolumeImage.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -279,24 +280,6 @@ int StoredType(int bits, int signedness)
     case 32: return signedness ? VTK_INT : VTK_UNSIGNED_INT;
     default: return 0;
   }
-}
-
-vtkSmartPointer<vtkImageData> NewImage(int dims[3], int type, std::string& error)
-{
-  vtkSmartPointer<vtkDataArray> scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(type));
-  const vtkIdType n = static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2];
-  scalars->SetNumberOfComponents(1);
-  if (!scalars->Allocate(n))
-  {
-    error = "not enough memory for " + std::to_string(n) + " voxels";
-    return nullptr;
-  }
-  scalars->SetNumberOfTuples(n);
-  scalars->SetName("ImageScalars");
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(dims);
-  image->GetPointData()->SetScalars(scalars);
-  return image;
 }
 
 /** Decodes the pixel data of @a s into @a dst (@a bytes long); false with the reason. */
@@ -634,7 +617,7 @@ int ReadSeries(const std::string& folder, const char* wanted, vtkXDOCVolumeReadR
     integer = integer && s.Slope == 1 && s.Intercept == first.Intercept &&
       s.Intercept == std::floor(s.Intercept) && std::fabs(s.Intercept) < 1e9;
   }
-  int dims[3] = { first.Columns, first.Rows, static_cast<int>(count) };
+  const long long dims[3] = { first.Columns, first.Rows, static_cast<long long>(count) };
   const u64 sliceVoxels = static_cast<u64>(first.Columns) * static_cast<u64>(first.Rows);
   const u64 sliceBytes = sliceVoxels * static_cast<u64>(bytesPerPixel);
   if (count > static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -646,7 +629,7 @@ int ReadSeries(const std::string& folder, const char* wanted, vtkXDOCVolumeReadR
   // With an intercept, 16-bit voxels are kept as signed 16 bits when they
   // fit (checked once decoded): the image is made signed from the start.
   const int provisional = integer && intercept != 0 && bytesPerPixel == 2 ? VTK_SHORT : stored;
-  vtkSmartPointer<vtkImageData> image = NewImage(dims, integer ? provisional : VTK_FLOAT, error);
+  vtkSmartPointer<vtkImageData> image = vtkXDOCNewVolumeImage(dims, integer ? provisional : VTK_FLOAT, error);
   if (!image)
   {
     return 0;
@@ -701,7 +684,7 @@ int ReadSeries(const std::string& folder, const char* wanted, vtkXDOCVolumeReadR
     }
     else
     {
-      vtkSmartPointer<vtkImageData> floats = NewImage(dims, VTK_FLOAT, error);
+      vtkSmartPointer<vtkImageData> floats = vtkXDOCNewVolumeImage(dims, VTK_FLOAT, error);
       if (!floats)
       {
         return 0;

@@ -6,6 +6,7 @@
 #include "vtkXDOCInputFile.h"
 #include "vtkXDOCVolumeNumbers.h"
 #include "vtkXDOCVolumeIO.h"
+#include "vtkXDOCVolumeImage.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -279,6 +280,12 @@ bool VoxelBytes(const std::string& path, const long long dims[3], int bytes, u64
         "; every dimension must be at least 1";
       return false;
     }
+    if (dims[a] > std::numeric_limits<int>::max())
+    {
+      error = path + ": dimension " + std::to_string(a + 1) + " is " + std::to_string(dims[a]) +
+        "; at most " + std::to_string(std::numeric_limits<int>::max()) + " voxels are read along an axis";
+      return false;
+    }
     if (total > std::numeric_limits<u64>::max() / static_cast<u64>(dims[a]))
     {
       error = path + ": the declared size " + std::to_string(dims[0]) + " x " + std::to_string(dims[1]) +
@@ -293,25 +300,6 @@ bool VoxelBytes(const std::string& path, const long long dims[3], int bytes, u64
     return false;
   }
   return true;
-}
-
-/** An image of @a dims voxels of @a type; null with the reason when it cannot be allocated. */
-vtkSmartPointer<vtkImageData> NewImage(const long long dims[3], int type, std::string& error)
-{
-  vtkSmartPointer<vtkDataArray> scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(type));
-  const vtkIdType n = static_cast<vtkIdType>(dims[0] * dims[1] * dims[2]);
-  scalars->SetNumberOfComponents(1);
-  if (!scalars->Allocate(n))
-  {
-    error = "not enough memory for " + std::to_string(n) + " voxels";
-    return nullptr;
-  }
-  scalars->SetNumberOfTuples(n);
-  scalars->SetName("ImageScalars");
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(static_cast<int>(dims[0]), static_cast<int>(dims[1]), static_cast<int>(dims[2]));
-  image->GetPointData()->SetScalars(scalars);
-  return image;
 }
 
 void SwapBytes(void* data, u64 count, int size)
@@ -439,6 +427,27 @@ bool CheckGeometry(const std::string& path, const double spacing[3], std::string
   return true;
 }
 
+/** Hands @a image (one reference for the caller) and its matrix to @a result; 1. */
+int Deliver(vtkImageData* image, const double m[16], vtkXDOCVolumeReadResult* result)
+{
+  std::copy(m, m + 16, result->IJKToRAS);
+  result->Image = image;
+  image->Register(nullptr);
+  return 1;
+}
+
+/** Allocates the image, reads the voxels into it as @a payload says, and delivers it; 0 on failure. */
+int ReadAndDeliver(
+  const Payload& payload, const long long dims[3], ScalarType type, const double m[16], vtkXDOCVolumeReadResult* result)
+{
+  vtkSmartPointer<vtkImageData> image = vtkXDOCNewVolumeImage(dims, type.VTK, result->Error);
+  if (!image || !ReadVoxels(payload, image, type.Bytes, result->Error))
+  {
+    return 0;
+  }
+  return Deliver(image, m, result);
+}
+
 // ---------------------------------------------------------------- NIfTI-1
 
 template <class T>
@@ -545,7 +554,7 @@ vtkSmartPointer<vtkImageData> ApplyScaling(vtkImageData* raw, double slope, doub
     return raw;
   }
   const long long d[3] = { dims[0], dims[1], dims[2] };
-  vtkSmartPointer<vtkImageData> out = NewImage(d, VTK_FLOAT, error);
+  vtkSmartPointer<vtkImageData> out = vtkXDOCNewVolumeImage(d, VTK_FLOAT, error);
   if (!out)
   {
     return nullptr;
@@ -729,7 +738,7 @@ int ReadNifti(const std::string& path, vtkXDOCVolumeReadResult* result)
       std::to_string(bytes) + " bytes of voxels declared";
     return 0;
   }
-  vtkSmartPointer<vtkImageData> image = NewImage(dims, type.VTK, error);
+  vtkSmartPointer<vtkImageData> image = vtkXDOCNewVolumeImage(dims, type.VTK, error);
   if (!image)
   {
     return 0;
@@ -766,10 +775,7 @@ int ReadNifti(const std::string& path, vtkXDOCVolumeReadResult* result)
       return 0;
     }
   }
-  std::memcpy(result->IJKToRAS, m, sizeof(m));
-  result->Image = image;
-  image->Register(nullptr);
-  return 1;
+  return Deliver(image, m, result);
 }
 
 // ---------------------------------------------------------------- text headers
@@ -829,6 +835,28 @@ bool ParseWhole(const std::string& text, long long& v)
   return true;
 }
 
+/** Three whole sizes from the header field @a key and the bytes they declare; false with the reason. */
+bool ParseSizes(const std::string& path, const char* key, const std::string& text, int bytesPerVoxel,
+  long long dims[3], u64& bytes, std::string& error)
+{
+  std::vector<double> n;
+  if (!ParseNumbers(text, n) || n.size() != 3)
+  {
+    error = path + ": " + key + " must be three numbers";
+    return false;
+  }
+  for (int a = 0; a < 3; ++a)
+  {
+    if (n[a] != std::floor(n[a]) || std::fabs(n[a]) > 9e15)
+    {
+      error = path + ": " + key + " " + Num(n[a]) + " is not a whole number";
+      return false;
+    }
+    dims[a] = static_cast<long long>(n[a]);
+  }
+  return VoxelBytes(path, dims, bytesPerVoxel, bytes, error);
+}
+
 /** Reads the three numbers of each axis from "(a,b,c) (d,e,f) (g,h,i)". */
 bool ParseVectors(const std::string& text, double v[3][3])
 {
@@ -862,12 +890,8 @@ int ReadNrrd(const std::string& path, vtkXDOCVolumeReadResult* result)
 {
   std::string& error = result->Error;
   Source src;
-  if (!src.Open(path, error))
-  {
-    return 0;
-  }
   std::string text;
-  if (!ReadHeaderText(src, text, error))
+  if (!src.Open(path, error) || !ReadHeaderText(src, text, error))
   {
     return 0;
   }
@@ -935,24 +959,9 @@ int ReadNrrd(const std::string& path, vtkXDOCVolumeReadResult* result)
     error = path + ": unsupported NRRD type \"" + f["type"] + "\"";
     return 0;
   }
-  std::vector<double> sizes;
-  if (!has("sizes") || !ParseNumbers(f["sizes"], sizes) || sizes.size() != 3)
-  {
-    error = path + ": sizes must be three numbers";
-    return 0;
-  }
   long long dims[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    if (sizes[a] != std::floor(sizes[a]) || std::fabs(sizes[a]) > 9e15)
-    {
-      error = path + ": size " + Num(sizes[a]) + " is not a whole number";
-      return 0;
-    }
-    dims[a] = static_cast<long long>(sizes[a]);
-  }
   u64 bytes = 0;
-  if (!VoxelBytes(path, dims, type.Bytes, bytes, error))
+  if (!ParseSizes(path, "sizes", has("sizes") ? f["sizes"] : "", type.Bytes, dims, bytes, error))
   {
     return 0;
   }
@@ -1079,15 +1088,7 @@ int ReadNrrd(const std::string& path, vtkXDOCVolumeReadResult* result)
   {
     LPSToRAS(m);
   }
-  vtkSmartPointer<vtkImageData> image = NewImage(dims, type.VTK, error);
-  if (!image || !ReadVoxels(payload, image, type.Bytes, error))
-  {
-    return 0;
-  }
-  std::memcpy(result->IJKToRAS, m, sizeof(m));
-  result->Image = image;
-  image->Register(nullptr);
-  return 1;
+  return ReadAndDeliver(payload, dims, type, m, result);
 }
 
 // ---------------------------------------------------------------- MetaImage
@@ -1111,12 +1112,8 @@ int ReadMeta(const std::string& path, vtkXDOCVolumeReadResult* result)
 {
   std::string& error = result->Error;
   Source src;
-  if (!src.Open(path, error))
-  {
-    return 0;
-  }
   std::string text;
-  if (!ReadHeaderText(src, text, error))
+  if (!src.Open(path, error) || !ReadHeaderText(src, text, error))
   {
     return 0;
   }
@@ -1180,69 +1177,38 @@ int ReadMeta(const std::string& path, vtkXDOCVolumeReadResult* result)
     error = path + ": unsupported ElementType \"" + f["ElementType"] + "\"";
     return 0;
   }
-  std::vector<double> n;
-  if (!ParseNumbers(f["DimSize"], n) || n.size() != 3)
-  {
-    error = path + ": DimSize must be three numbers";
-    return 0;
-  }
   long long dims[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    if (n[a] != std::floor(n[a]) || std::fabs(n[a]) > 9e15)
-    {
-      error = path + ": DimSize " + Num(n[a]) + " is not a whole number";
-      return 0;
-    }
-    dims[a] = static_cast<long long>(n[a]);
-  }
   u64 bytes = 0;
-  if (!VoxelBytes(path, dims, type.Bytes, bytes, error))
+  if (!ParseSizes(path, "DimSize", f["DimSize"], type.Bytes, dims, bytes, error))
   {
     return 0;
   }
+  // The first of @a keys that the header has, as @a count numbers into @a out.
+  auto numbers = [&](std::initializer_list<const char*> keys, size_t count, double* out) {
+    std::vector<double> n;
+    for (const char* key : keys)
+    {
+      if (has(key))
+      {
+        if (!ParseNumbers(f[key], n) || n.size() != count)
+        {
+          error = path + ": " + key + " must be " + (count == 3 ? "three" : "nine") + " numbers";
+          return false;
+        }
+        std::copy(n.begin(), n.end(), out);
+        return true;
+      }
+    }
+    return true;
+  };
   double spacing[3] = { 1, 1, 1 };
-  const char* spacingKey = has("ElementSpacing") ? "ElementSpacing" : has("ElementSize") ? "ElementSize" : nullptr;
-  if (spacingKey)
-  {
-    if (!ParseNumbers(f[spacingKey], n) || n.size() != 3)
-    {
-      error = path + ": " + spacingKey + " must be three numbers";
-      return 0;
-    }
-    std::copy(n.begin(), n.end(), spacing);
-  }
-  if (!CheckGeometry(path, spacing, error))
+  double origin[3] = { 0, 0, 0 };
+  double dir[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+  if (!numbers({ "ElementSpacing", "ElementSize" }, 3, spacing) || !CheckGeometry(path, spacing, error) ||
+    !numbers({ "Offset", "Origin", "Position" }, 3, origin) ||
+    !numbers({ "TransformMatrix", "Rotation", "Orientation" }, 9, dir))
   {
     return 0;
-  }
-  double origin[3] = { 0, 0, 0 };
-  for (const char* key : { "Offset", "Origin", "Position" })
-  {
-    if (has(key))
-    {
-      if (!ParseNumbers(f[key], n) || n.size() != 3)
-      {
-        error = path + ": " + key + " must be three numbers";
-        return 0;
-      }
-      std::copy(n.begin(), n.end(), origin);
-      break;
-    }
-  }
-  double dir[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
-  for (const char* key : { "TransformMatrix", "Rotation", "Orientation" })
-  {
-    if (has(key))
-    {
-      if (!ParseNumbers(f[key], n) || n.size() != 9)
-      {
-        error = path + ": " + key + " must be nine numbers";
-        return 0;
-      }
-      std::copy(n.begin(), n.end(), dir);
-      break;
-    }
   }
   // TransformMatrix lists the direction of axis 0, then of axis 1 and 2.
   double steps[3][3];
@@ -1290,15 +1256,7 @@ int ReadMeta(const std::string& path, vtkXDOCVolumeReadResult* result)
     payload.DataFile = Beside(path, data);
     payload.Skip = headerSize;
   }
-  vtkSmartPointer<vtkImageData> image = NewImage(dims, type.VTK, error);
-  if (!image || !ReadVoxels(payload, image, type.Bytes, error))
-  {
-    return 0;
-  }
-  std::memcpy(result->IJKToRAS, m, sizeof(m));
-  result->Image = image;
-  image->Register(nullptr);
-  return 1;
+  return ReadAndDeliver(payload, dims, type, m, result);
 }
 
 // ---------------------------------------------------------------- writers
