@@ -277,6 +277,12 @@ int vtkXDOCFiducialListStorageNode::WriteData(vtkXDOCNode* node)
   return this->WriteFileText(text);
 }
 
+std::string vtkXDOCFiducialListStorageNode::GetDataFileExtension()
+{
+  std::string extension = this->GetFileExtension();
+  return extension.empty() ? std::string(".csv") : extension;
+}
+
 void vtkXDOCFiducialListStorageNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);

@@ -35,6 +35,9 @@ public:
   /** Writes the fiducials of the vtkXDOCFiducialListNode @a node. */
   int WriteData(vtkXDOCNode* node) override;
 
+  /** FileName's extension, or ".csv" when it has none. */
+  std::string GetDataFileExtension() override;
+
 protected:
   vtkXDOCFiducialListStorageNode();
   ~vtkXDOCFiducialListStorageNode() override;

@@ -1,6 +1,7 @@
 #include "vtkXDOCScalarVolumeDisplayNode.h"
 
 #include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCStorageNode.h"
 
 #include <vtkDataArray.h>
@@ -88,44 +89,45 @@ void vtkXDOCScalarVolumeDisplayNode::Copy(vtkXDOCNode* node)
   }
 }
 
-void vtkXDOCScalarVolumeDisplayNode::GetSceneFileProperties(
-  std::vector<std::pair<std::string, std::string>>& properties)
+void vtkXDOCScalarVolumeDisplayNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
 {
-  this->Superclass::GetSceneFileProperties(properties);
-  properties.emplace_back("window", vtkXDOCStorageNode::FormatNumber(this->Window));
-  properties.emplace_back("level", vtkXDOCStorageNode::FormatNumber(this->Level));
-  properties.emplace_back("interpolate", std::to_string(this->Interpolate));
-  properties.emplace_back("autoWindowLevel", std::to_string(this->AutoWindowLevel));
+  this->Superclass::WriteSceneFileFields(out);
+  out.Element("VolumeDisplay",
+    { { "window", vtkXDOCStorageNode::FormatNumber(this->Window) },
+      { "level", vtkXDOCStorageNode::FormatNumber(this->Level) },
+      { "interpolate", std::to_string(this->Interpolate) },
+      { "autoWindowLevel", std::to_string(this->AutoWindowLevel) } });
 }
 
-int vtkXDOCScalarVolumeDisplayNode::SetSceneFileProperty(const char* name, const char* value)
+int vtkXDOCScalarVolumeDisplayNode::ReadSceneFileElement(
+  const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in)
 {
-  if (!name || !value)
+  if (element.Name != "VolumeDisplay")
   {
-    return 0;
+    return this->Superclass::ReadSceneFileElement(element, in);
   }
-  const std::string n = name;
-  const std::string v = value;
-  double number = 0;
-  if (n == "window" || n == "level")
+  double window = 0;
+  double level = 0;
+  if (vtkXDOCStorageNode::ParseNumber(element.Get("window"), window) && window > 0 &&
+    vtkXDOCStorageNode::ParseNumber(element.Get("level"), level))
   {
-    if (!vtkXDOCStorageNode::ParseNumber(v, number) || (n == "window" && !(number > 0)))
+    this->SetWindowAndLevel(window, level);
+  }
+  else
+  {
+    in.Problem(element.Line, "window and level are not a positive number and a number");
+  }
+  for (const char* name : { "interpolate", "autoWindowLevel" })
+  {
+    const std::string value = element.Get(name);
+    if (value != "0" && value != "1")
     {
-      return 0;
+      in.Problem(element.Line, std::string(name) + " is not 0 or 1");
+      continue;
     }
-    this->SetWindowAndLevel(n == "window" ? number : this->Window, n == "level" ? number : this->Level);
-    return 1;
+    std::string(name) == "interpolate" ? this->SetInterpolate(value == "1") : this->SetAutoWindowLevel(value == "1");
   }
-  if (n == "interpolate" || n == "autoWindowLevel")
-  {
-    if (v != "0" && v != "1")
-    {
-      return 0;
-    }
-    n == "interpolate" ? this->SetInterpolate(v == "1") : this->SetAutoWindowLevel(v == "1");
-    return 1;
-  }
-  return this->Superclass::SetSceneFileProperty(name, value);
+  return 1;
 }
 
 void vtkXDOCScalarVolumeDisplayNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -13,7 +13,7 @@
  * image gets Window 1).
  *
  * Window, Level, Interpolate and AutoWindowLevel are saved in scene files
- * through GetSceneFileProperties.
+ * as a `VolumeDisplay` element.
  */
 #ifndef vtkXDOCScalarVolumeDisplayNode_h
 #define vtkXDOCScalarVolumeDisplayNode_h
@@ -54,8 +54,8 @@ public:
    */
   int SetAutoWindowLevel(vtkXDOCScalarVolumeNode* volume);
 
-  void GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties) override;
-  int SetSceneFileProperty(const char* name, const char* value) override;
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
 
 protected:
   vtkXDOCScalarVolumeDisplayNode();

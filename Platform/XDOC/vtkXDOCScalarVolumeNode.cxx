@@ -1,6 +1,8 @@
 #include "vtkXDOCScalarVolumeNode.h"
 
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCStorageNode.h"
+#include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCTransformNode.h"
 
 #include <vtkImageData.h>
@@ -148,36 +150,51 @@ void vtkXDOCScalarVolumeNode::Copy(vtkXDOCNode* node)
   }
 }
 
-void vtkXDOCScalarVolumeNode::GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties)
+void vtkXDOCScalarVolumeNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
 {
-  this->Superclass::GetSceneFileProperties(properties);
+  this->Superclass::WriteSceneFileFields(out);
   std::string text;
   for (int n = 0; n < 16; ++n)
   {
     text += (n ? " " : "") + vtkXDOCStorageNode::FormatNumber(this->IJKToRAS->GetElement(n / 4, n % 4));
   }
-  properties.emplace_back("ijkToRAS", text);
+  out.Element("IJKToRAS", {}, text);
 }
 
-int vtkXDOCScalarVolumeNode::SetSceneFileProperty(const char* name, const char* value)
+int vtkXDOCScalarVolumeNode::ReadSceneFileElement(
+  const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in)
 {
-  if (!name || !value || std::string(name) != "ijkToRAS")
+  if (element.Name != "IJKToRAS")
   {
-    return this->Superclass::SetSceneFileProperty(name, value);
+    return this->Superclass::ReadSceneFileElement(element, in);
   }
-  std::istringstream words(value);
+  std::istringstream words(element.Text);
   double e[16];
   std::string word;
   int count = 0;
-  while (words >> word)
+  bool numbers = true;
+  while (numbers && words >> word)
   {
-    if (count == 16 || !vtkXDOCStorageNode::ParseNumber(word, e[count]))
-    {
-      return 0;
-    }
-    ++count;
+    numbers = count < 16 && vtkXDOCStorageNode::ParseNumber(word, e[count++]);
   }
-  return count == 16 ? this->SetIJKToRASMatrix(e) : 0;
+  const std::string why = !numbers || count != 16 ? "is not 16 numbers" : CheckMatrix(e);
+  if (!why.empty())
+  {
+    in.Problem(element.Line, "IJKToRAS " + why + "; the identity is kept");
+    return 1;
+  }
+  this->SetIJKToRASMatrix(e);
+  return 1;
+}
+
+vtkXDOCStorageNode* vtkXDOCScalarVolumeNode::NewSceneDataStorageNode(std::string& extension)
+{
+  if (!this->ImageData)
+  {
+    return nullptr;
+  }
+  extension = ".nrrd";
+  return vtkXDOCVolumeStorageNode::New();
 }
 
 void vtkXDOCScalarVolumeNode::PrintSelf(ostream& os, vtkIndent indent)

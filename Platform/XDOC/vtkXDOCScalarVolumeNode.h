@@ -66,9 +66,11 @@ public:
   /** Why a matrix is refused (empty for one that is accepted). */
   static std::string CheckMatrix(const double elements[16]);
 
-  /** Scene files: the matrix, as "ijkToRAS" with 16 numbers. */
-  void GetSceneFileProperties(std::vector<std::pair<std::string, std::string>>& properties) override;
-  int SetSceneFileProperty(const char* name, const char* value) override;
+  /** Scene files: the matrix as an `IJKToRAS` element of 16 numbers, row by row. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
+  /** Scene saves: the voxels and matrix as NRRD, whatever they were read from. */
+  vtkXDOCStorageNode* NewSceneDataStorageNode(std::string& extension) override;
 
 protected:
   vtkXDOCScalarVolumeNode();

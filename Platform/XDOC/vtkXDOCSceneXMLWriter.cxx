@@ -1,30 +1,20 @@
 #include "vtkXDOCSceneXMLWriter.h"
 
 #include "vtkXDOCAtomicFile.h"
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCDisplayableNode.h"
-#include "vtkXDOCFiducialListNode.h"
-#include "vtkXDOCFiducialListStorageNode.h"
-#include "vtkXDOCLinearTransformNode.h"
-#include "vtkXDOCModelNode.h"
-#include "vtkXDOCModelStorageNode.h"
-#include "vtkXDOCScalarVolumeNode.h"
-#include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -49,10 +39,12 @@ public:
 
   void Open(const char* name, const Attributes& attributes) { this->Start(name, attributes, false); }
   void Empty(const char* name, const Attributes& attributes) { this->Start(name, attributes, true); }
-  void Element(const char* name, const std::string& content)
+  void Element(const char* name, const Attributes& attributes, const std::string& content)
   {
     this->Indent();
-    this->Text += std::string("<") + name + ">" + this->Escape(content, false) + "</" + name + ">\n";
+    this->Text += std::string("<") + name;
+    this->AppendAttributes(attributes);
+    this->Text += ">" + this->Escape(content, false) + "</" + name + ">\n";
   }
   void Close(const char* name)
   {
@@ -70,14 +62,18 @@ private:
   {
     this->Indent();
     this->Text += std::string("<") + name;
-    for (const auto& a : attributes)
-    {
-      this->Text += " " + a.first + "=\"" + this->Escape(a.second, true) + "\"";
-    }
+    this->AppendAttributes(attributes);
     this->Text += empty ? "/>\n" : ">\n";
     if (!empty)
     {
       this->Open_.push_back(name);
+    }
+  }
+  void AppendAttributes(const Attributes& attributes)
+  {
+    for (const auto& a : attributes)
+    {
+      this->Text += " " + a.first + "=\"" + this->Escape(a.second, true) + "\"";
     }
   }
   void Indent() { this->Text.append(2 * this->Open_.size(), ' '); }
@@ -109,65 +105,9 @@ private:
   std::vector<std::string> Open_;
 };
 
-std::string MatrixText(vtkMatrix4x4* m, bool& finite)
-{
-  std::string text;
-  finite = true;
-  for (int i = 0; i < 16; ++i)
-  {
-    double v = m->GetData()[i];
-    finite = finite && std::isfinite(v);
-    text += (i ? " " : "") + vtkXDOCStorageNode::FormatNumber(v);
-  }
-  return text;
-}
-
 std::string Text(const char* s)
 {
   return s ? s : "";
-}
-
-/** The storage node that writes @a node's data, and the extension it uses; null when none. */
-vtkSmartPointer<vtkXDOCStorageNode> DataWriterFor(vtkXDOCStorableNode* node, std::string& extension)
-{
-  vtkXDOCStorageNode* own = node->GetNthStorageNode(0);
-  if (vtkXDOCModelNode* model = vtkXDOCModelNode::SafeDownCast(node))
-  {
-    if (!model->GetPolyData())
-    {
-      return nullptr;
-    }
-    extension = ".vtp";
-    if (vtkXDOCModelStorageNode::SafeDownCast(own) && own->GetFileName() &&
-      vtkXDOCModelStorageNode::CanWriteExtension(own->GetFileName()))
-    {
-      extension = own->GetFileExtension();
-    }
-    return vtkSmartPointer<vtkXDOCModelStorageNode>::New();
-  }
-  if (vtkXDOCScalarVolumeNode* volume = vtkXDOCScalarVolumeNode::SafeDownCast(node))
-  {
-    // Volumes are stored as NRRD, whatever they were read from (a DICOM folder).
-    extension = ".nrrd";
-    return volume->GetImageData() ? vtkSmartPointer<vtkXDOCVolumeStorageNode>::New() : nullptr;
-  }
-  if (vtkXDOCFiducialListNode::SafeDownCast(node) && !own)
-  {
-    extension = ".csv";
-    return vtkSmartPointer<vtkXDOCFiducialListStorageNode>::New();
-  }
-  if (!own)
-  {
-    return nullptr;
-  }
-  extension = own->GetFileExtension();
-  if (extension.empty() && vtkXDOCFiducialListStorageNode::SafeDownCast(own))
-  {
-    extension = ".csv";
-  }
-  vtkSmartPointer<vtkXDOCStorageNode> made;
-  made.TakeReference(vtkXDOCStorageNode::SafeDownCast(own->NewInstance()));
-  return made;
 }
 }
 
@@ -217,90 +157,44 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   {
     vtkXDOCNode* node = scene->GetNthNode(i);
     const std::string id = Text(node->GetID());
+    vtkXDOCSceneFileWriteContext fields(absoluteFolder);
+    node->WriteSceneFileFields(fields);
+    if (!fields.Failure.empty())
+    {
+      return this->Fail(sceneFile + ": " + fields.Failure);
+    }
     XMLOut::Attributes element = { { "class", node->GetClassName() }, { "id", id } };
-    if (node->GetName())
-    {
-      element.emplace_back("name", node->GetName());
-    }
-    element.emplace_back("hideFromEditors", std::to_string(node->GetHideFromEditors()));
+    element.insert(element.end(), fields.NodeAttributes.begin(), fields.NodeAttributes.end());
     xml.Open("Node", element);
-    std::vector<std::string> names;
-    node->GetAttributeNames(names);
-    for (const std::string& name : names)
+    for (const vtkXDOCSceneFileElement& e : fields.Elements)
     {
-      xml.Empty("Attribute", { { "name", name }, { "value", node->GetAttribute(name.c_str()) } });
-    }
-    std::vector<std::pair<std::string, std::string>> properties;
-    node->GetSceneFileProperties(properties);
-    for (const auto& p : properties)
-    {
-      xml.Empty("Property", { { "name", p.first }, { "value", p.second } });
-    }
-    if (auto* t = vtkXDOCTransformableNode::SafeDownCast(node))
-    {
-      if (t->GetTransformNodeID())
+      if (e.Text.empty())
       {
-        xml.Empty("Reference", { { "role", "transform" }, { "node", t->GetTransformNodeID() } });
+        xml.Empty(e.Name.c_str(), e.Attributes);
+      }
+      else
+      {
+        xml.Element(e.Name.c_str(), e.Attributes, e.Text);
       }
     }
-    if (auto* d = vtkXDOCDisplayableNode::SafeDownCast(node))
+    auto* storable = vtkXDOCStorableNode::SafeDownCast(node);
+    std::string extension;
+    vtkSmartPointer<vtkXDOCStorageNode> writer;
+    if (storable)
     {
-      for (int k = 0; k < d->GetNumberOfDisplayNodes(); ++k)
-      {
-        xml.Empty("Reference", { { "role", "display" }, { "node", d->GetNthDisplayNodeID(k) } });
-      }
+      writer.TakeReference(storable->NewSceneDataStorageNode(extension));
     }
-    if (auto* s = vtkXDOCStorableNode::SafeDownCast(node))
+    if (writer)
     {
-      for (int k = 0; k < s->GetNumberOfStorageNodes(); ++k)
+      std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
+      // IDs that differ only in characters a file name cannot hold.
+      for (int k = 2; usedNames.count(dataName); ++k)
       {
-        xml.Empty("Reference", { { "role", "storage" }, { "node", s->GetNthStorageNodeID(k) } });
+        dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
       }
-    }
-    if (auto* lt = vtkXDOCLinearTransformNode::SafeDownCast(node))
-    {
-      bool finite = true;
-      xml.Element("Matrix", MatrixText(lt->GetMatrixTransformToParent(), finite));
-      if (!finite)
-      {
-        return this->Fail(sceneFile + ": the matrix of " + id + " holds a value that is not a finite number");
-      }
-    }
-    if (auto* dn = vtkXDOCDisplayNode::SafeDownCast(node))
-    {
-      const double* c = dn->GetColor();
-      xml.Empty("Display",
-        { { "visibility", std::to_string(dn->GetVisibility()) },
-          { "backfaceCulling", std::to_string(dn->GetBackfaceCulling()) },
-          { "color",
-            vtkXDOCStorageNode::FormatNumber(c[0]) + " " + vtkXDOCStorageNode::FormatNumber(c[1]) + " " +
-              vtkXDOCStorageNode::FormatNumber(c[2]) } });
-    }
-    if (auto* sn = vtkXDOCStorageNode::SafeDownCast(node))
-    {
-      std::string file = Text(sn->GetFileName());
-      if (!file.empty())
-      {
-        file = vtkXDOCSceneXMLPaths::Relative(absoluteFolder, vtksys::SystemTools::CollapseFullPath(file));
-      }
-      xml.Empty("Storage", { { "file", file } });
-    }
-    if (auto* s = vtkXDOCStorableNode::SafeDownCast(node))
-    {
-      std::string extension;
-      vtkSmartPointer<vtkXDOCStorageNode> writer = DataWriterFor(s, extension);
-      if (writer)
-      {
-        std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
-        // IDs that differ only in characters a file name cannot hold.
-        for (int k = 2; usedNames.count(dataName); ++k)
-        {
-          dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
-        }
-        usedNames.insert(dataName);
-        data.push_back({ node, writer, dataName });
-        xml.Empty("Data", { { "storage", writer->GetClassName() }, { "file", dataName } });
-      }
+      usedNames.insert(dataName);
+      data.push_back({ node, writer, dataName });
+      xml.Empty("Data", { { "storage", writer->GetClassName() }, { "file", dataName } });
     }
     xml.Close("Node");
   }

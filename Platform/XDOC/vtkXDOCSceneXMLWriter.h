@@ -4,26 +4,28 @@
  *
  * The file (UTF-8) has the root element `XDOCScene` (attribute version="1")
  * and one `Node` element per scene node, in scene order, with the
- * attributes class, id, name and hideFromEditors, and as children:
+ * attributes class and id, then what the node writes of itself
+ * (vtkXDOCNode::WriteSceneFileFields, see vtkXDOCSceneFileFields.h). The
+ * XDOC classes write:
+ * - name and hideFromEditors as attributes (every node);
  * - `Attribute name= value=` for each free attribute of the node;
  * - `Property name= value=` for each setting the node class names itself
  *   (vtkXDOCNode::GetSceneFileProperties), such as a module's parameters;
  * - `Reference role= node=` for each node it names by ID: role "transform"
- *   (the parent transform), "display" and "storage" (in list order);
+ *   (the parent transform), "storage" and "display" (in list order);
  * - `Matrix` for a linear transform node: its 16 elements row by row;
  * - `Display visibility= backfaceCulling= color=` for a display node;
  * - `Storage file=` for a storage node: the file it names, relative to the
- *   scene file's folder when it lies in or below it;
- * - `Data storage= file=` for a storable node with data: the storage node
- *   class that wrote it and the data file, relative to the scene file.
+ *   scene file's folder when it lies in or below it.
+ * The writer itself adds `Data storage= file=` for a storable node with
+ * data: the storage node class that wrote it and the data file, relative to
+ * the scene file.
  *
- * The data of a model node or a fiducial list node (or of any storable node
- * with a storage node) is written by a storage node of its first storage
- * node's class (the model and fiducial list storage nodes when it has none)
- * into the scene's folder, as "<scene file stem>.<node ID><extension>"; a
- * model keeps the format of its storage node's file when that format can be
- * written, else .vtp; fiducials are .csv. The scene's own storage nodes are
- * not changed.
+ * A storable node's data is written by the storage node its
+ * vtkXDOCStorableNode::NewSceneDataStorageNode gives, into the scene's
+ * folder, as "<scene file stem>.<node ID><extension>" with the extension it
+ * gives too; the writer knows no node class. The scene's own storage nodes
+ * are not changed.
  *
  * Every file goes through vtkXDOCAtomicFile, under a staging name first
  * (".saving.<name>" in the same folder), the scene file last; the files get

@@ -1,6 +1,7 @@
 #include "vtkXDOCStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCSceneFileFields.h"
 
 #include <vtkObjectFactory.h>
 
@@ -116,6 +117,26 @@ std::string vtkXDOCStorageNode::GetFileExtension()
     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   }
   return extension;
+}
+
+void vtkXDOCStorageNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  out.Element("Storage", { { "file", out.FilePath(this->FileName) } });
+}
+
+int vtkXDOCStorageNode::ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in)
+{
+  if (element.Name != "Storage")
+  {
+    return this->Superclass::ReadSceneFileElement(element, in);
+  }
+  const std::string file = element.Get("file");
+  if (!file.empty())
+  {
+    this->SetFileName(in.FilePath(file).c_str());
+  }
+  return 1;
 }
 
 void vtkXDOCStorageNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -50,6 +50,21 @@ public:
   std::string GetFileExtension();
 
   /**
+   * The extension (with its dot) of a data file that a scene save writes
+   * with a node of this class made by NewInstance: the base class answers
+   * GetFileExtension; a class whose files have a usual extension gives it
+   * when FileName has none.
+   */
+  virtual std::string GetDataFileExtension() { return this->GetFileExtension(); }
+
+  /**
+   * Scene files: `Storage file=`, FileName relative to the scene's folder
+   * when it lies in or below it.
+   */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
+
+  /**
    * Numbers in text files: the shortest text that reads back as exactly
    * @a value, with '.' as decimal mark whatever the locale.
    */

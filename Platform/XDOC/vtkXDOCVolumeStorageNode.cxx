@@ -3,6 +3,7 @@
 #include "vtkTclLazyLibrary.h"
 #include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCStorageNode.h"
 #include "vtkXDOCVolumeIO.h"
 
@@ -174,6 +175,26 @@ int vtkXDOCVolumeStorageNode::WriteData(vtkXDOCNode* node)
   {
     return this->Fail("WriteData: " + error);
   }
+  return 1;
+}
+
+void vtkXDOCVolumeStorageNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  if (this->Series && *this->Series)
+  {
+    out.Attribute("series", this->Series);
+  }
+}
+
+int vtkXDOCVolumeStorageNode::ReadSceneFileAttribute(
+  const std::string& name, const std::string& value, vtkXDOCSceneFileReadContext& in)
+{
+  if (name != "series")
+  {
+    return this->Superclass::ReadSceneFileAttribute(name, value, in);
+  }
+  this->SetSeries(value.empty() ? nullptr : value.c_str());
   return 1;
 }
 

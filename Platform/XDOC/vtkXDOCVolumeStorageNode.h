@@ -69,6 +69,11 @@ public:
   /** Writes the node's voxels and matrix as .nrrd, .nii or .nii.gz. */
   int WriteData(vtkXDOCNode* node) override;
 
+  /** Scene files: Series as the attribute `series` when set. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileAttribute(const std::string& name, const std::string& value,
+    vtkXDOCSceneFileReadContext& in) override;
+
   /** What the last successful read warned about; empty when nothing. */
   const char* GetWarningText() { return this->WarningText.c_str(); }
 

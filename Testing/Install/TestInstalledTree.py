@@ -68,12 +68,12 @@ def main():
         fail("the moved host's library folder is " + libdir)
     out = run([ostrel, os.path.join(HERE, "InstalledHost.tcl"), prefix], env=env)
     print(out)
-    if "packages ok" not in out or "modules ProbePoints Registration {Shape Shift} Tracker" not in out:
+    if "packages ok" not in out or "modules Fiducials ProbePoints Registration {Shape Shift} Tracker" not in out:
         fail("the installed host did not load its packages and plug-ins", out)
     loaded = set(re.findall(r"^package (\S+) ", out, re.M))
     missing = {"vtk", "KWWidgets", "XDOC", "TRK", "TRKIGTLink", "TRKAnalysis", "OstrelBase",
                "OstrelBaseGUI", "OstrelSceneView", "ProbePoints", "ShapeShift", "Tracker",
-               "Registration"} - loaded
+               "Registration", "Fiducials"} - loaded
     if missing:
         fail("packages not installed: %s" % sorted(missing), out)
 

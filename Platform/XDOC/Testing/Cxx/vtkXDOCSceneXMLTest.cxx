@@ -5,20 +5,27 @@
 
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCLinearTransformNode.h"
+#include "vtkXDOCDisplayNode.h"
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLWriter.h"
+#include "vtkXDOCStorableNode.h"
+#include "vtkXDOCStorageNode.h"
 
 #include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <sys/resource.h>
 
 namespace
@@ -61,6 +68,90 @@ void BuildScene(vtkXDOCScene* scene)
   fiducials->AddFiducialWithLabelXYZSelectedVisibility("\"ear\"", 3, 4, 5, 0, 1);
   fiducials->SetAndObserveTransformNodeID(transform->GetID());
   scene->AddNode(fiducials);
+}
+
+/**
+ * A node class the scene library does not know: a counter with a field in
+ * its element and its data (a list of numbers) in a file of its own storage
+ * node's format.
+ */
+class vtkTestCounterNode : public vtkXDOCStorableNode
+{
+public:
+  static vtkTestCounterNode* New();
+  vtkTypeMacro(vtkTestCounterNode, vtkXDOCStorableNode);
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override
+  {
+    this->Superclass::WriteSceneFileFields(out);
+    out.Element("Step", { { "size", std::to_string(this->Step) } });
+  }
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& e, vtkXDOCSceneFileReadContext& in) override
+  {
+    if (e.Name != "Step")
+    {
+      return this->Superclass::ReadSceneFileElement(e, in);
+    }
+    this->Step = std::stoi(e.Get("size"));
+    return 1;
+  }
+  vtkXDOCStorageNode* NewSceneDataStorageNode(std::string& extension) override;
+  void SceneFileRead() override { ++this->Completed; }
+  int Step = 1;
+  int Completed = 0;
+  std::vector<int> Values;
+};
+vtkStandardNewMacro(vtkTestCounterNode);
+
+class vtkTestCounterStorageNode : public vtkXDOCStorageNode
+{
+public:
+  static vtkTestCounterStorageNode* New();
+  vtkTypeMacro(vtkTestCounterStorageNode, vtkXDOCStorageNode);
+  int ReadData(vtkXDOCNode* node) override
+  {
+    auto* counter = vtkTestCounterNode::SafeDownCast(node);
+    std::string text;
+    if (!this->BeginData("ReadData", node, counter != nullptr, "counter") || !this->ReadFileText(text))
+    {
+      return 0;
+    }
+    std::istringstream in(text);
+    counter->Values.clear();
+    for (int v; in >> v;)
+    {
+      counter->Values.push_back(v);
+    }
+    return 1;
+  }
+  int WriteData(vtkXDOCNode* node) override
+  {
+    auto* counter = vtkTestCounterNode::SafeDownCast(node);
+    if (!this->BeginData("WriteData", node, counter != nullptr, "counter"))
+    {
+      return 0;
+    }
+    std::string text;
+    for (int v : counter->Values)
+    {
+      text += std::to_string(v) + "\n";
+    }
+    return this->WriteFileText(text);
+  }
+};
+vtkStandardNewMacro(vtkTestCounterStorageNode);
+
+vtkXDOCStorageNode* vtkTestCounterNode::NewSceneDataStorageNode(std::string& extension)
+{
+  extension = ".counts";
+  return this->Values.empty() ? nullptr : vtkTestCounterStorageNode::New();
+}
+
+void RegisterCounterClasses(vtkXDOCScene* scene)
+{
+  vtkNew<vtkTestCounterNode> counter;
+  vtkNew<vtkTestCounterStorageNode> storage;
+  scene->RegisterNodeClass(counter);
+  scene->RegisterNodeClass(storage);
 }
 
 int ReadQuietly(vtkXDOCSceneXMLReader* reader, vtkXDOCScene* scene, const std::string& file)
@@ -257,4 +348,141 @@ TEST(XDOCSceneXML, AFailedSaveLeavesThePreviousSceneAndItsDataAsTheyWere)
   {
     EXPECT_EQ(ReadWholeFile(folder.File(names[i])), before[i]) << names[i];
   }
+}
+
+TEST(XDOCSceneXML, ASceneSavedByTheEarlierWriterOpensUnchanged)
+{
+  // Written by the scene writer of the release before nodes wrote their own
+  // fields: a transform chain, a model with display, storage and .stl data,
+  // and fiducials.
+  TempFolder folder;
+  const std::string source = XDOC_TEST_DATA "/legacy-scene/";
+  for (const char* name : { "legacy.xml", "legacy.vtkXDOCModelNode1.stl", "legacy.vtkXDOCFiducialListNode1.csv" })
+  {
+    WriteWholeFile(folder.File(name), ReadWholeFile(source + name));
+  }
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  ASSERT_EQ(reader->Read(scene, folder.File("legacy.xml").c_str()), 1) << reader->GetErrorText();
+  ASSERT_EQ(scene->GetNumberOfNodes(), 6);
+
+  auto* parent = vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNodeByID("vtkXDOCLinearTransformNode1"));
+  auto* probe = vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNodeByID("vtkXDOCLinearTransformNode2"));
+  ASSERT_TRUE(parent && probe);
+  EXPECT_STREQ(parent->GetName(), "Patient to image");
+  EXPECT_STREQ(parent->GetAttribute("Source"), "landmarks & \"paired\"");
+  EXPECT_EQ(parent->GetMatrixTransformToParent()->GetElement(0, 3), 10.125);
+  EXPECT_EQ(probe->GetParentTransformNode(), parent);
+  vtkNew<vtkMatrix4x4> world;
+  ASSERT_EQ(probe->GetMatrixTransformToWorld(world), 1);
+  EXPECT_EQ(world->GetElement(0, 3), 10.125);
+  EXPECT_EQ(world->GetElement(1, 3), -2.5);
+  EXPECT_EQ(world->GetElement(2, 3), 7);
+
+  auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNodeByID("vtkXDOCModelNode1"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_STREQ(model->GetName(), "Skull");
+  EXPECT_EQ(model->GetHideFromEditors(), 1);
+  EXPECT_EQ(model->GetParentTransformNode(), probe);
+  ASSERT_NE(model->GetPolyData(), nullptr);
+  EXPECT_EQ(model->GetPolyData()->GetNumberOfPolys(), 8);
+  vtkXDOCDisplayNode* display = model->GetNthDisplayNode(0);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->GetPolyData(), model->GetPolyData());
+  EXPECT_EQ(display->GetVisibility(), 0);
+  EXPECT_EQ(display->GetColor()[0], 0.25);
+  ASSERT_NE(model->GetNthStorageNode(0), nullptr);
+  EXPECT_STREQ(model->GetNthStorageNode(0)->GetFileName(), "/somewhere/else/skull.stl");
+
+  auto* fiducials = vtkXDOCFiducialListNode::SafeDownCast(scene->GetNodeByID("vtkXDOCFiducialListNode1"));
+  ASSERT_NE(fiducials, nullptr);
+  EXPECT_EQ(fiducials->GetParentTransformNode(), parent);
+  ASSERT_EQ(fiducials->GetNumberOfFiducials(), 2);
+  EXPECT_STREQ(fiducials->GetNthFiducialLabelText(0), "nasion, tip");
+  EXPECT_EQ(fiducials->GetNthFiducialXYZ(0)[2], 0.125f);
+  EXPECT_EQ(fiducials->GetNthFiducialVisibility(1), 0);
+}
+
+TEST(XDOCSceneXML, ANodeClassOfAModuleIsSavedAndOpenedThroughItsOwnFields)
+{
+  TempFolder folder;
+  const std::string file = folder.File("counted.xml");
+  vtkNew<vtkXDOCScene> scene;
+  RegisterCounterClasses(scene);
+  vtkNew<vtkTestCounterNode> counter;
+  counter->Step = 5;
+  counter->Values = { 3, 1, 4 };
+  vtkNew<vtkTestCounterNode> empty;
+  scene->AddNode(counter);
+  scene->AddNode(empty);
+  vtkNew<vtkXDOCSceneXMLWriter> writer;
+  ASSERT_EQ(writer->Write(scene, file.c_str()), 1) << writer->GetErrorText();
+  const std::string xml = ReadWholeFile(file);
+  EXPECT_NE(xml.find("<Step size=\"5\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("storage=\"vtkTestCounterStorageNode\""), std::string::npos) << xml;
+
+  vtkNew<vtkXDOCScene> opened;
+  RegisterCounterClasses(opened);
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  ASSERT_EQ(reader->Read(opened, file.c_str()), 1) << reader->GetErrorText();
+  auto* back = vtkTestCounterNode::SafeDownCast(opened->GetNodeByID(counter->GetID()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Step, 5);
+  EXPECT_EQ(back->Values, (std::vector<int>{ 3, 1, 4 }));
+  EXPECT_EQ(back->Completed, 1);
+  auto* second = vtkTestCounterNode::SafeDownCast(opened->GetNodeByID(empty->GetID()));
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Values.empty());
+}
+
+TEST(XDOCSceneXML, DuplicateIDsAndCyclicParentsAreProblemsOfTheFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("cycles.xml");
+  WriteWholeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<XDOCScene version="1">
+  <Node class="vtkXDOCLinearTransformNode" id="T" name="first T"/>
+  <Node class="vtkXDOCLinearTransformNode" id="T" name="second T"/>
+  <Node class="vtkXDOCModelNode" id="M">
+    <Reference role="transform" node="T"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="A">
+    <Reference role="transform" node="B"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="B">
+    <Reference role="transform" node="A"/>
+  </Node>
+  <Node class="vtkXDOCLinearTransformNode" id="C">
+    <Reference role="transform" node="C"/>
+  </Node>
+</XDOCScene>
+)");
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
+  const std::string errors = reader->GetErrorText();
+  for (const char* expected : {
+         "line 4: node ID \"T\" is used again (first on line 3); this node gets a new ID, and references to \"T\" go to the first",
+         "line 12: node \"B\": \"transform\" reference to \"A\" (vtkXDOCLinearTransformNode) would close a cycle of parent transforms; dropped",
+         "line 15: node \"C\": \"transform\" reference to \"C\" (vtkXDOCLinearTransformNode) would close a cycle",
+       })
+  {
+    EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+  }
+  ASSERT_EQ(scene->GetNumberOfNodes(), 6);
+  vtkXDOCNode* first = scene->GetNodeByID("T");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetName(), "first T");
+  EXPECT_STRNE(scene->GetNthNode(1)->GetID(), "T");
+  EXPECT_STREQ(scene->GetNthNode(1)->GetName(), "second T");
+  auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNodeByID("M"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetParentTransformNode(), first);
+  auto* a = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("A"));
+  auto* b = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("B"));
+  auto* c = vtkXDOCTransformableNode::SafeDownCast(scene->GetNodeByID("C"));
+  ASSERT_TRUE(a && b && c);
+  EXPECT_STREQ(a->GetTransformNodeID(), "B");
+  EXPECT_EQ(b->GetTransformNodeID(), nullptr);
+  EXPECT_EQ(c->GetTransformNodeID(), nullptr);
 }

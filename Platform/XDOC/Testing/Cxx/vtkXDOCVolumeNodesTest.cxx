@@ -4,6 +4,9 @@
 #include "vtkXDOCScalarVolumeDisplayNode.h"
 #include "vtkXDOCScalarVolumeNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneXMLReader.h"
+#include "vtkXDOCSceneXMLWriter.h"
+#include "vtkXDOCFileTestUtilities.h"
 #include "vtkXDOCTestUtilities.h"
 
 #include <vtkDataArray.h>
@@ -94,24 +97,52 @@ TEST(XDOCScalarVolumeNode, MatrixAndImageChangesFireModified)
   EXPECT_GE(events.Count(vtkCommand::ModifiedEvent), afterMatrix + 2);
 }
 
-TEST(XDOCScalarVolumeNode, SceneFilePropertiesCarryTheMatrixExactly)
+TEST(XDOCScalarVolumeNode, SceneFilesCarryVoxelsMatrixAndDisplayExactly)
 {
+  TempFolder folder;
+  vtkNew<vtkXDOCScene> scene;
   vtkNew<vtkXDOCScalarVolumeNode> volume;
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(3, 2, 2);
+  image->AllocateScalars(VTK_SHORT, 1);
+  for (vtkIdType n = 0; n < 12; ++n)
+  {
+    image->GetPointData()->GetScalars()->SetTuple1(n, -1000 + 250 * n);
+  }
+  volume->SetAndObserveImageData(image);
   const double m[16] = { 0.1, 0.2, 0.3, -17.123456789, 0, 1.0 / 3, 0, 2, 0, 0, -2.5, 3, 0, 0, 0, 1 };
   volume->SetIJKToRASMatrix(m);
-  std::vector<std::pair<std::string, std::string>> properties;
-  volume->GetSceneFileProperties(properties);
-  vtkNew<vtkXDOCScalarVolumeNode> back;
-  for (const auto& p : properties)
-  {
-    EXPECT_EQ(back->SetSceneFileProperty(p.first.c_str(), p.second.c_str()), 1) << p.first;
-  }
+  vtkNew<vtkXDOCScalarVolumeDisplayNode> display;
+  display->SetWindow(350);
+  display->SetLevel(45);
+  display->SetInterpolate(0);
+  scene->AddNode(display);
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  scene->AddNode(volume);
+  vtkNew<vtkXDOCSceneXMLWriter> writer;
+  ASSERT_EQ(writer->Write(scene, folder.File("scene.xml").c_str()), 1) << writer->GetErrorText();
+  EXPECT_NE(ReadWholeFile(folder.File("scene.xml")).find("<IJKToRAS>"), std::string::npos);
+
+  vtkNew<vtkXDOCScene> back;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  ASSERT_EQ(reader->Read(back, folder.File("scene.xml").c_str()), 1) << reader->GetErrorText();
+  auto* v = vtkXDOCScalarVolumeNode::SafeDownCast(back->GetNodeByID(volume->GetID()));
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->GetImageData(), nullptr);
   for (int n = 0; n < 16; ++n)
   {
-    EXPECT_EQ(back->GetIJKToRASMatrix()->GetElement(n / 4, n % 4), m[n]);
+    EXPECT_EQ(v->GetIJKToRASMatrix()->GetElement(n / 4, n % 4), m[n]) << n;
   }
-  EXPECT_EQ(back->SetSceneFileProperty("ijkToRAS", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0"), 0);
-  EXPECT_EQ(back->SetSceneFileProperty("ijkToRAS", "1 0 0 0 0 0 0 0 0 0 1 0 0 0 0 1"), 0);
+  for (vtkIdType n = 0; n < 12; ++n)
+  {
+    EXPECT_EQ(v->GetImageData()->GetPointData()->GetScalars()->GetTuple1(n), -1000 + 250 * n);
+  }
+  auto* d = vtkXDOCScalarVolumeDisplayNode::SafeDownCast(v->GetNthDisplayNode(0));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetWindow(), 350);
+  EXPECT_EQ(d->GetLevel(), 45);
+  EXPECT_EQ(d->GetInterpolate(), 0);
+  EXPECT_EQ(d->GetAutoWindowLevel(), 0);
 }
 
 TEST(XDOCScalarVolumeDisplayNode, AutomaticWindowLevel)
