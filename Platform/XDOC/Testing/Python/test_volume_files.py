@@ -170,17 +170,22 @@ class NrrdMetaTest(VolumeCase):
         spacing = np.array([0.6, 0.75, 1.5])
         offset = np.array([10.0, -20.0, 30.5])
         fields = [("ObjectType", "Image"), ("NDims", "3"), ("BinaryData", "True"),
-                  ("BinaryDataByteOrderMSB", "False"), ("CompressedData", "False"),
+                  ("BinaryDataByteOrderMSB", "False"),
                   ("TransformMatrix", " ".join(repr(float(v)) for v in directions.ravel())),
                   ("Offset", " ".join(map(repr, offset))), ("ElementSpacing", " ".join(map(repr, spacing))),
                   ("DimSize", "5 4 3"), ("ElementType", "MET_FLOAT")]
-        vf.write_mha(self.path("a.mha"), data, fields)
-        _, m, voxels, _ = load(self.path("a.mha"))
         k, j, i = np.meshgrid(*(np.arange(n) for n in data.shape), indexing="ij")
         pos = offset + sum(idx[..., None] * spacing[a] * directions[a] for a, idx in enumerate((i, j, k)))
-        self.assertPlaced(m, pos @ LPS, data.shape)
-        np.testing.assert_array_equal(voxels, data)
-        self.assertLess(np.linalg.det(m[:3, :3]), 0)
+        for label, name, detached, compressed in [("attached", "a.mha", None, False),
+                                                  ("attached, zlib", "b.mha", None, True),
+                                                  ("detached", "c.mhd", "c.raw", False),
+                                                  ("detached, zlib", "d.mhd", "d.zraw", True)]:
+            with self.subTest(label):
+                vf.write_mha(self.path(name), data, fields, detached and self.path(detached), compressed)
+                _, m, voxels, _ = load(self.path(name))
+                self.assertPlaced(m, pos @ LPS, data.shape)
+                np.testing.assert_array_equal(voxels, data)
+                self.assertLess(np.linalg.det(m[:3, :3]), 0)
 
 
 class DicomTest(VolumeCase):

@@ -35,10 +35,22 @@ def write_nrrd(path, voxels_kji, fields, detached=None, gzip_data=False, byte_or
             f.write((header + "\n").encode() + data)
 
 
-def write_mha(path, voxels_kji, fields):
-    header = "".join("%s = %s\n" % kv for kv in fields) + "ElementDataFile = LOCAL\n"
+def write_mha(path, voxels_kji, fields, detached=None, compressed=False):
+    """MetaImage: the voxels after the header (LOCAL) or in `detached`,
+    zlib-compressed when `compressed`."""
+    import zlib
+    data = np.ascontiguousarray(voxels_kji).tobytes()
+    fields = list(fields) + [("CompressedData", "True" if compressed else "False")]
+    if compressed:
+        data = zlib.compress(data)
+        fields.append(("CompressedDataSize", str(len(data))))
+    header = "".join("%s = %s\n" % kv for kv in fields)
+    header += "ElementDataFile = %s\n" % (os.path.basename(detached) if detached else "LOCAL")
     with open(path, "wb") as f:
-        f.write(header.encode() + np.ascontiguousarray(voxels_kji).tobytes())
+        f.write(header.encode() + (b"" if detached else data))
+    if detached:
+        with open(detached, "wb") as f:
+            f.write(data)
 
 
 def dicom_slice(path, pixels, position, orientation, spacing, series, number, extra=None,
