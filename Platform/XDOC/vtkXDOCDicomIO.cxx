@@ -31,6 +31,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 using u64 = std::uint64_t;
@@ -129,11 +131,33 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& error)
   return vtkXDOCInputFile::ReadFile(path, bytes, error, FileLimit);
 }
 
+/**
+ * Whether @a path may be a DICOM file, from its first bytes: the "DICM"
+ * mark after the 128-byte preamble, or a data set that starts with a tag of
+ * group 0002 or 0008 (files without preamble). Other files in the folder
+ * (notes, pictures, large unrelated files) are never read whole.
+ */
+bool MayBeDicom(const std::string& path, std::string& readError)
+{
+  vtkXDOCInputFile file;
+  if (!file.Open(path, readError))
+  {
+    return false;
+  }
+  unsigned char head[132] = { 0 };
+  const ssize_t got = ::pread(file.GetDescriptor(), head, sizeof(head), 0);
+  if (got == static_cast<ssize_t>(sizeof(head)) && std::memcmp(head + 128, "DICM", 4) == 0)
+  {
+    return true;
+  }
+  return got >= 8 && (head[0] == 0x02 || head[0] == 0x08) && head[1] == 0x00;
+}
+
 /** The tags of one file; false when it is not DICOM at all. */
 bool Scan(const std::string& path, Slice& s, std::string& readError)
 {
   std::string bytes;
-  if (!ReadBytes(path, bytes, readError))
+  if (!MayBeDicom(path, readError) || !ReadBytes(path, bytes, readError))
   {
     return false;
   }
