@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -213,7 +214,6 @@ public:
       }
       if (this->Stream.avail_in == 0)
       {
-        std::string error2;
         this->Chunk = this->In.Head(this->Offset, 1 << 20);
         this->Offset += this->Chunk.size();
         if (this->Chunk.empty())
@@ -1266,8 +1266,6 @@ class Output
 {
 public:
   Output(const std::string& path, bool gzip)
-    : Path(path)
-    , Gzip(gzip)
   {
     if (gzip)
     {
@@ -1316,8 +1314,6 @@ public:
   }
 
 private:
-  std::string Path;
-  bool Gzip;
   gzFile Gz = nullptr;
   FILE* Plain = nullptr;
   bool Good = true;
