@@ -164,10 +164,15 @@ bool Scan(const std::string& path, Slice& s, std::string& readError)
   std::istringstream in(bytes);
   gdcm::Reader reader;
   reader.SetStream(in);
-  if (!reader.Read())
+  // The tags only: parsing stops before the pixel data, which the second
+  // pass decodes. The pixel data is there when the stream stopped short of
+  // the file's end.
+  const gdcm::Tag pixels(0x7fe0, 0x0010);
+  if (!reader.ReadUpToTag(pixels, { pixels }))
   {
     return false;
   }
+  const std::streamoff stop = in.good() ? static_cast<std::streamoff>(in.tellg()) : -1;
   const gdcm::File& file = reader.GetFile();
   const gdcm::DataSet& ds = file.GetDataSet();
   s.Path = path;
@@ -179,8 +184,7 @@ bool Scan(const std::string& path, Slice& s, std::string& readError)
   s.BitsAllocated = UnsignedShort<0x0028, 0x0100>(ds, 0);
   s.PixelRepresentation = UnsignedShort<0x0028, 0x0103>(ds, 0);
   s.Samples = UnsignedShort<0x0028, 0x0002>(ds, 1);
-  const gdcm::Tag pixels(0x7fe0, 0x0010);
-  s.HasPixels = ds.FindDataElement(pixels) && !ds.GetDataElement(pixels).IsEmpty();
+  s.HasPixels = stop >= 0 && static_cast<u64>(stop) + 8 <= bytes.size();
   std::vector<double> n;
   const std::string frames = Text(ds, 0x0028, 0x0008);
   if (!frames.empty() && Numbers(frames, n))
