@@ -30,6 +30,10 @@ struct RegistrationPoints : vtkTRKPat2ImgRegistration
   {
     return r->*(&RegistrationPoints::SourceLandmarks);
   }
+  static int FirstRefusedPair(vtkTRKPat2ImgRegistration* r)
+  {
+    return (r->*(&RegistrationPoints::GetFirstRefusedPair))();
+  }
 };
 
 std::vector<double> Coordinates(vtkPoints* points)
@@ -169,7 +173,8 @@ bool vtkTRKRegistrationQuality::InputStamp::operator==(const InputStamp& o) cons
 {
   return this->Registration == o.Registration && this->Targets == o.Targets &&
     this->Sources == o.Sources && this->RegistrationTime == o.RegistrationTime &&
-    this->TargetsTime == o.TargetsTime && this->SourcesTime == o.SourcesTime;
+    this->TargetsTime == o.TargetsTime && this->SourcesTime == o.SourcesTime &&
+    this->RefusedPair == o.RefusedPair;
 }
 
 vtkTRKRegistrationQuality::vtkTRKRegistrationQuality() = default;
@@ -280,6 +285,7 @@ void vtkTRKRegistrationQuality::UpdatePairs()
     stamp.Sources = s;
     stamp.TargetsTime = t ? t->GetMTime() : 0;
     stamp.SourcesTime = s ? s->GetMTime() : 0;
+    stamp.RefusedPair = RegistrationPoints::FirstRefusedPair(this->Registration);
   }
   // Modification times only grow, so point sets made again at a freed
   // address still differ in their times.
@@ -300,7 +306,18 @@ void vtkTRKRegistrationQuality::UpdatePairs()
   this->PairsRead = this->ReadPairs(this->Targets, this->Sources, why);
   if (this->PairsRead)
   {
-    why = this->Diagnose(this->Targets, this->Sources, &this->TargetAxes, &this->SourceAxes);
+    const size_t n = this->Targets.size() / 3;
+    if (n >= 3 && stamp.RefusedPair >= 0 && static_cast<size_t>(stamp.RefusedPair) < n)
+    {
+      // The pair sits at the origin, where nobody put it.
+      why = "pair " + std::to_string(stamp.RefusedPair) +
+        " holds no point: the registration refused its coordinates, which are not finite in "
+        "single precision";
+    }
+    else
+    {
+      why = this->Diagnose(this->Targets, this->Sources, &this->TargetAxes, &this->SourceAxes);
+    }
   }
   this->PairsProblem = why;
 }

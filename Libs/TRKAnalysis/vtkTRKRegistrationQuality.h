@@ -35,8 +35,9 @@
  *   the reason in words as a VTK error and in GetConfigurationError().
  *
  * Conditions that CheckConfiguration tests, in this order: a registration
- * is set and holds point sets of equal size; at least 3 pairs; every
- * coordinate finite; neither the target nor the source points lie on one
+ * is set and holds point sets of equal size; at least 3 pairs; no pair whose
+ * coordinates the registration refused (not finite in single precision) and
+ * that so holds no point; every coordinate finite; neither the target nor the source points lie on one
  * line: the RMS distance of the points from their best-fitting line must be
  * at least LineTolerance (0.01 mm, far below any tracker's or image's
  * localisation error). The figures need the same conditions (the leave-one-out
@@ -128,6 +129,7 @@ protected:
     vtkMTimeType RegistrationTime = 0;
     vtkMTimeType TargetsTime = 0;
     vtkMTimeType SourcesTime = 0;
+    int RefusedPair = -1; ///< the registration's first refused pair that holds no point
     bool operator==(const InputStamp& o) const;
   };
   InputStamp PairsStamp;

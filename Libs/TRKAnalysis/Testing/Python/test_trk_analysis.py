@@ -278,6 +278,46 @@ class RegistrationQualityTest(TclCase):
             residuals, np.linalg.norm(moved @ r.T + t - image, axis=1), rtol=0, atol=1e-9)
         self.assertGreater(fre, before_fre)
 
+    def test_predicted_tre_far_away_is_a_number_or_an_error(self):
+        _, quality = self.registration(FIDUCIALS, FIDUCIALS @ R_TRUE.T + T_TRUE)
+        fle = 1.0
+        stored = as_float32(FIDUCIALS)
+        centred = stored - stored.mean(axis=0)
+        w, v = np.linalg.eigh(centred.T @ centred / len(stored))
+        # Far but representable: the closed form, computed here.
+        point = np.array([1e6, -2e6, 5e5])
+        r = point - stored.mean(axis=0)
+        d2 = [r @ r - (r @ v[:, k]) ** 2 for k in range(3)]
+        f2 = [w.sum() - w[k] for k in range(3)]
+        expected = fle * math.sqrt((1 + sum(a / b for a, b in zip(d2, f2)) / 3) / len(FIDUCIALS))
+        self.assertAlmostEqual(self.number(quality, "GetPredictedTRE", *point, fle) / expected,
+                               1.0, places=9)
+        # Squares that overflow must not be clamped into a small answer.
+        for far in ["1e308", "1e200", "-1e300"]:
+            with self.subTest(far):
+                self.assertEqual(self.number(quality, "GetPredictedTRE", far, far, far, fle), -1.0)
+
+    def test_pairs_beyond_single_precision_are_named(self):
+        # 1e300 becomes infinite as a float: the pair is refused and holds no
+        # point, which is what the figures must say (not "on one line").
+        reg = self.new("vtkTRKPat2ImgRegistration")
+        self.call(reg, "SetNumberOfPoints", 4)
+        for i, p in enumerate([[0, 0, 0], [1e300, 0, 0], [0, 1e300, 0], [0, 0, 1e300]]):
+            self.call(reg, "AddPoint", i, *p, *p)
+        self.assertEqual(self.call(reg, "DoRegistration"), "1")
+        quality = self.new("vtkTRKRegistrationQuality")
+        self.call(quality, "SetRegistration", reg)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "1")
+        self.assertEqual(
+            self.call(quality, "GetConfigurationError"),
+            "pair 1 holds no point: the registration refused its coordinates, which are not "
+            "finite in single precision")
+        self.assertEqual(self.number(quality, "GetLeaveOneOutError", 0), -1.0)
+        # Given points, the pairs are usable again.
+        for i, p in enumerate(FIDUCIALS[1:4], start=1):
+            self.call(reg, "AddPoint", i, *p, *p)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "0")
+
     def test_leave_one_out_needs_a_usable_rest(self):
         # Three pairs: without any one of them only two remain.
         _, quality = self.registration(FIDUCIALS[:3], FIDUCIALS[:3])
