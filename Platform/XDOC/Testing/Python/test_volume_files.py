@@ -254,6 +254,14 @@ class DicomTest(VolumeCase):
         self.assertEqual(voxels2.dtype, np.float32)
         self.assertEachSlicePlaced(folder2, m2, voxels2)
 
+        # Unsigned values that the intercept does not bring into 16 signed bits.
+        folder3 = self.path("wide")
+        vf.dicom_series(folder3, stored + 40000, (0, 0, 0), (1, 0, 0), (0, 1, 0), (1, 1), (0, 0, 2),
+                        extra={"RescaleSlope": "1", "RescaleIntercept": "-1024"})
+        _, m3, voxels3, _ = load(folder3)
+        self.assertEqual(voxels3.dtype, np.float32)
+        self.assertEachSlicePlaced(folder3, m3, voxels3)
+
     def test_several_series(self):
         folder = self.path("mixed")
         vf.dicom_series(folder, np.zeros((4, 3, 3), np.int16), (0, 0, 0), (1, 0, 0), (0, 1, 0), (1, 1),
