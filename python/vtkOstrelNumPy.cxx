@@ -11,6 +11,7 @@
 #include <numpy/arrayobject.h>
 
 #include "vtkOstrelNumPy.h"
+#include "vtkOstrelNumPyVolumes.h"
 #include "vtkOstrelTkinter.h"
 #include "vtkTclUtil.h"
 
@@ -977,6 +978,8 @@ PyMethodDef OstrelMethods[] = {
     "As vtkObjectAddObserver, with the event given by its number (for\n"
     "events of the system's own, such as the scene's). Answers the\n"
     "observer's tag." },
+  { "vtkXDOCScalarVolumeNodeToArrays", vtkOstrelVolumeToArrays, METH_VARARGS, vtkOstrelVolumeToArraysDoc },
+  { "ArrayTovtkXDOCScalarVolumeNode", vtkOstrelArrayToVolume, METH_VARARGS, vtkOstrelArrayToVolumeDoc },
   { nullptr, nullptr, 0, nullptr },
 };
 

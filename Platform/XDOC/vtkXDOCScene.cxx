@@ -7,6 +7,9 @@
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCModelStorageNode.h"
+#include "vtkXDOCScalarVolumeDisplayNode.h"
+#include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCVolumeStorageNode.h"
 
 #include <vtkCommand.h>
 #include <vtkNew.h>
@@ -80,6 +83,9 @@ vtkXDOCScene::vtkXDOCScene()
   this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListStorageNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCLinearTransformStorageNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCScalarVolumeNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCScalarVolumeDisplayNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCVolumeStorageNode>());
 }
 
 vtkXDOCScene::~vtkXDOCScene()

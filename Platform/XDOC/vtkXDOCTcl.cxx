@@ -16,6 +16,7 @@
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
 #include "vtkXDOCStorageTcl.h"
+#include "vtkXDOCVolumeTcl.h"
 #include "vtkXDOCTransformNode.h"
 #include "vtkXDOCTransformableNode.h"
 
@@ -408,6 +409,7 @@ extern "C" int Xdoc_Init(Tcl_Interp* interp)
   XDOC_REGISTER(vtkXDOCSceneHistory);
 #undef XDOC_REGISTER
   vtkXDOCStorageTclRegister(interp);
+  vtkXDOCVolumeTclRegister(interp);
   return Tcl_PkgProvide(interp, "XDOC", "1.0");
 }
 

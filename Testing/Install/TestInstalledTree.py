@@ -166,7 +166,14 @@ def main():
                  "puts \"out [expr {[o GetPolyData] eq {} ? 0 : [[o GetPolyData] GetNumberOfPoints]}]\"")
     register = ("vtkXDOCScene sc; vtkTRKDataManager dm; dm SetXDOCScene sc; "
                 "puts \"id {[dm RegisterStream 0]} nodes [sc GetNumberOfNodes]\"")
+    data = os.path.join(prefix, "share", "ostrel", "examples", "data")
+    volume = ("vtkXDOCScalarVolumeNode v; vtkXDOCVolumeStorageNode vs; vs SetFileName {%s}; "
+              "puts \"volume [vs ReadData v] [vs GetErrorText]\"")
     lazy = [
+        ("libXDOCVolumeIO.so", volume % os.path.join(data, "head-ct.nii.gz"), r"volume 1",
+         [r"volume 0 cannot read \S+head-ct.nii.gz: .*libXDOCVolumeIO"]),
+        ("libXDOCDicomIO.so", volume % os.path.join(data, "head-ct-dicom"), r"volume 1",
+         [r"volume 0 cannot read \S+head-ct-dicom: .*libXDOCDicomIO"]),
         ("libOstrelModelsFilters.so", transform, r"out 1682",
          [r"TransformModel: cannot transform: \S*libOstrelModelsFilters.so", r"out 0"]),
         ("libTRKLocatorGeometry.so", register, r"id \{vtk\S+\} nodes 3",
