@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -528,6 +531,100 @@ TEST_F(IGTLinkValidityTest, RecordingStopsInWordsWhenItsFolderGoesOrTheDiskFills
   EXPECT_EQ(this->Stream->GetDeviceMatrix("Probe")->GetElement(0, 3), 99);
   EXPECT_EQ(this->Stream->GetConnectionState(), "connected");
   std::remove(path.c_str());
+  ::rmdir(folder.c_str());
+}
+}
+
+namespace
+{
+// The replay server of the build, playing @a file; stops when destroyed.
+class ReplayServer
+{
+public:
+  explicit ReplayServer(const std::string& file)
+  {
+    const char* lib = std::getenv("OSTREL_BUILD_LIB");
+    const std::string program = std::string(lib ? lib : ".") + "/../bin/tracker-replay-server";
+    int out[2];
+    if (::pipe(out) != 0)
+    {
+      return;
+    }
+    this->Pid = ::fork();
+    if (this->Pid == 0)
+    {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::execl(program.c_str(), program.c_str(), "--port", "0", file.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    char line[64] = {};
+    std::size_t got = 0;
+    while (got < sizeof(line) - 1 && ::read(out[0], line + got, 1) == 1 && line[got] != '\n')
+    {
+      ++got;
+    }
+    ::close(out[0]);
+    std::sscanf(line, "port %d", &this->Port);
+  }
+  ~ReplayServer()
+  {
+    if (this->Pid > 0)
+    {
+      ::kill(this->Pid, SIGTERM);
+      ::waitpid(this->Pid, nullptr, 0);
+    }
+  }
+  int Port = -1;
+
+private:
+  pid_t Pid = -1;
+};
+
+TEST_F(IGTLinkValidityTest, ARecordingReplayedGivesBackTheSamePoses)
+{
+  const std::string folder = TemporaryFolder();
+  const std::string first = folder + "/first.trk", second = folder + "/second.trk";
+  ASSERT_EQ(this->Stream->StartRecording(first.c_str()), 1);
+  for (int i = 0; i < 24; ++i)
+  {
+    const Pose p = MakePose(i, 1.5f * static_cast<float>(i), 1e-3f * static_cast<float>(i), -7);
+    const std::string name = i % 2 ? "Ref" : "Probe";
+    // Poses 8 to 13 out of view, as the server says.
+    this->SendAndTake(i >= 8 && i < 14 ? TransformV2(name, p, { { "TransformStatus", "OUT_OF_VIEW" } })
+                                       : Transform(name, p));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  this->Stream->StopRecording();
+  const std::vector<Line> recorded = ReadRecording(first);
+  ASSERT_EQ(recorded.size(), 24u);
+
+  ReplayServer replay(first);
+  ASSERT_GT(replay.Port, 0);
+  vtkNew<vtkTRKIGTLinkStream> again;
+  again->StartRecording(second.c_str());
+  again->Connect("127.0.0.1", replay.Port);
+  ASSERT_TRUE(vtkTRKIGTLinkWaitUntil([&] { return again->GetNumberOfPoses() >= 24; }, 8000));
+  again->StopRecording();
+  const std::vector<Line> replayed = ReadRecording(second);
+  ASSERT_EQ(replayed.size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replayed[i].Device, recorded[i].Device);
+    EXPECT_EQ(replayed[i].Valid, recorded[i].Valid);
+    EXPECT_EQ(replayed[i].Rest, recorded[i].Rest);
+    for (int k = 0; k < 16; ++k)
+    {
+      EXPECT_EQ(replayed[i].M[k], recorded[i].M[k]) << k;
+    }
+  }
+  // The times between poses are kept too, within the scheduling of two runs.
+  EXPECT_NEAR(replayed.back().Seconds - replayed.front().Seconds,
+    recorded.back().Seconds - recorded.front().Seconds, 0.25);
+  std::remove(first.c_str());
+  std::remove(second.c_str());
   ::rmdir(folder.c_str());
 }
 }
