@@ -406,8 +406,16 @@ void vtkTRKIGTLinkStream::PullRealTime()
 {
   Internals& in = *this->Impl;
   in.Receiver.CopyChanged(in.Names, in.Poses);
-  in.Devices.resize(in.Names.size());
   const auto now = Clock::now();
+  // A device appears not valid until its first tick says otherwise.
+  in.Devices.resize(in.Names.size());
+  for (Internals::Device& d : in.Devices)
+  {
+    if (d.InvalidSince == Clock::time_point())
+    {
+      d.InvalidSince = now;
+    }
+  }
   const bool connected = in.Receiver.IsConnected();
   const std::uint64_t connection = in.Receiver.GetConnectionNumber();
   if (connection != in.ConnectionNumber)
@@ -435,12 +443,9 @@ void vtkTRKIGTLinkStream::PullRealTime()
   {
     Internals::Device& d = in.Devices[i];
     const bool valid = own(i) && (i == ref || referenceValid);
-    if (valid != d.Valid || d.MarkedValid < 0)
+    if (valid != d.Valid)
     {
-      if (valid != d.Valid)
-      {
-        changed.push_back(i);
-      }
+      changed.push_back(i);
       d.Valid = valid;
       if (!valid)
       {

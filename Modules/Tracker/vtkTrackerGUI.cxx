@@ -32,10 +32,10 @@ const double TableIntervalMs = 100;
 
 const char* const TrackerHelp =
   "**Tracker** connects the host to a tracking server that speaks OpenIGTLink (TRANSFORM, "
-  "POSITION, TDATA or QTDATA messages).\n\n **Usage:** enter the server's host and port, press "
-  "Connect. Every tool the server sends appears in the Tools table and as a transform node named "
-  "after it; choose the tool that drives the needle and check Show locator to see it in the 3D "
-  "view.\n\n";
+  "POSITION, TDATA, QTDATA or STATUS messages, header version 1 or 2).\n\n **Usage:** enter the "
+  "server's host and port, press Connect. Every tool the server sends appears in the Tools table "
+  "and as a transform node named after it; choose the tool that drives the needle and check Show "
+  "locator to see it in the 3D view. A tool out of view is greyed and gives no measure.\n\n";
 const char* const TrackerAbout =
   "This module was developed by the Ostrel Image-Guided Therapy Group.\n";
 

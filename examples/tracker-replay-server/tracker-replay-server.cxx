@@ -34,6 +34,7 @@
 // (SIGTERM, SIGINT), or, with --until-stdin-closes, until standard input
 // closes.
 #include "vtkTRKIGTLinkLoopbackServer.h"
+#include "vtkTRKIGTLinkRecording.h"
 
 #include <igtlServerSocket.h>
 #include <igtlTimeStamp.h>
@@ -76,7 +77,6 @@ struct Row
   std::vector<std::pair<std::string, std::string>> Metadata;
 };
 
-const char* const RecordingFormat = "# ostrel tracker recording 1";
 
 std::atomic<bool> Stop{ false };
 
@@ -145,63 +145,22 @@ bool PoseOfLocator(const double v[16], float (&m)[4][4])
   return true;
 }
 
-// A name, key or value of a recording line.
-std::string Decode(const std::string& word)
+// One line of a recording, as a row to send.
+bool ReadRecordingLine(const std::string& text, Row& row)
 {
-  std::string out;
-  for (std::size_t i = 0; i < word.size(); ++i)
-  {
-    if (word[i] == '%' && i + 2 < word.size() && std::isxdigit(static_cast<unsigned char>(word[i + 1])) &&
-      std::isxdigit(static_cast<unsigned char>(word[i + 2])))
-    {
-      out += static_cast<char>(std::stoi(word.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    }
-    else
-    {
-      out += word[i];
-    }
-  }
-  return out;
-}
-
-// One line of a recording: seconds, device, validity, 16 entries, key=value words.
-bool ReadRecordingLine(const std::string& line, Row& row)
-{
-  std::istringstream words(line);
-  double seconds, v[16];
-  std::string device;
-  int valid;
-  words >> seconds >> device >> valid;
-  for (double& x : v)
-  {
-    words >> x;
-  }
-  if (!words || (valid != 0 && valid != 1) || !std::isfinite(seconds))
+  vtkTRKIGTLinkRecording::Line line;
+  if (!vtkTRKIGTLinkRecording::ReadLine(text, line) || line.Device.size() > 20)
   {
     return false;
   }
-  row.TimeMs = 1000 * seconds;
-  row.Device = Decode(device);
-  row.Valid = valid == 1;
-  if (row.Device.empty() || row.Device.size() > 20)
-  {
-    return false;
-  }
+  row.TimeMs = 1000 * line.Seconds;
+  row.Device = line.Device;
+  row.Valid = line.Valid == 1;
   for (int i = 0; i < 16; ++i)
   {
-    row.Pose[i / 4][i % 4] = static_cast<float>(v[i]);
+    row.Pose[i / 4][i % 4] = static_cast<float>(line.Matrix[i]);
   }
-  std::string word;
-  while (words >> word)
-  {
-    const auto eq = word.find('=');
-    if (eq == std::string::npos || eq == 0)
-    {
-      return false;
-    }
-    row.Metadata.emplace_back(Decode(word.substr(0, eq)), Decode(word.substr(eq + 1)));
-  }
+  row.Metadata = line.Metadata;
   return true;
 }
 
@@ -219,7 +178,7 @@ bool ReadPoses(const std::string& file, std::vector<Row>& rows)
   while (std::getline(in, line))
   {
     ++number;
-    if (number == 1 && line == RecordingFormat)
+    if (number == 1 && line == vtkTRKIGTLinkRecording::FormatLine)
     {
       recording = true;
       continue;

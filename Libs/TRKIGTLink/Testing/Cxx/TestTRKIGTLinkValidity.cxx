@@ -2,7 +2,7 @@
 // bytes by hand: version 2 messages and their metadata, validity (timeout,
 // the server's marks, the connection), the reference device, a switch of
 // servers that does not send the locator device, and recording.
-#include "vtkTRKIGTLinkRecorder.h"
+#include "vtkTRKIGTLinkRecording.h"
 #include "vtkTRKIGTLinkStream.h"
 #include "vtkTRKIGTLinkTestServers.h"
 
@@ -389,16 +389,8 @@ TEST_F(IGTLinkValidityTest, ASwitchToAServerThatDoesNotSendTheLocatorDevice)
   EXPECT_EQ(this->Stream->GetLocatorValid(), 1);
 }
 
-// One line of a recording, read back.
-struct Line
-{
-  double Seconds;
-  std::string Device;
-  int Valid;
-  double M[16];
-  std::vector<std::string> Rest;
-};
-
+// The pose lines of a recording, read back (the first line, too, into @a first).
+using Line = vtkTRKIGTLinkRecording::Line;
 std::vector<Line> ReadRecording(const std::string& path, std::string* first = nullptr)
 {
   std::ifstream in(path);
@@ -412,26 +404,15 @@ std::vector<Line> ReadRecording(const std::string& path, std::string* first = nu
       *first = text;
     }
     head = false;
-    if (text.empty() || text[0] == '#')
-    {
-      continue;
-    }
-    std::istringstream words(text);
     Line l;
-    std::string device;
-    words >> l.Seconds >> device >> l.Valid;
-    l.Device = vtkTRKIGTLinkRecorder::Decode(device);
-    for (double& v : l.M)
+    if (vtkTRKIGTLinkRecording::ReadLine(text, l))
     {
-      words >> v;
+      lines.push_back(l);
     }
-    EXPECT_FALSE(words.fail()) << text;
-    std::string w;
-    while (words >> w)
+    else
     {
-      l.Rest.push_back(w);
+      EXPECT_EQ(text[0], '#') << text;
     }
-    lines.push_back(l);
   }
   return lines;
 }
@@ -463,7 +444,7 @@ TEST_F(IGTLinkValidityTest, RecordingWritesEveryPoseExactly)
   EXPECT_EQ(this->Stream->GetRecordingState(), "recorded 30 poses to " + path);
   std::string first;
   const std::vector<Line> lines = ReadRecording(path, &first);
-  EXPECT_EQ(first, vtkTRKIGTLinkRecorder::FormatLine);
+  EXPECT_EQ(first, vtkTRKIGTLinkRecording::FormatLine);
   ASSERT_EQ(lines.size(), sent.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
   {
@@ -474,14 +455,14 @@ TEST_F(IGTLinkValidityTest, RecordingWritesEveryPoseExactly)
     {
       for (int c = 0; c < 3; ++c)
       {
-        EXPECT_EQ(lines[i].M[4 * r + c], sent[i].second.R[3 * r + c]);
+        EXPECT_EQ(lines[i].Matrix[4 * r + c], sent[i].second.R[3 * r + c]);
       }
-      EXPECT_EQ(lines[i].M[4 * r + 3], sent[i].second.T[r]);
+      EXPECT_EQ(lines[i].Matrix[4 * r + 3], sent[i].second.T[r]);
     }
     EXPECT_GE(lines[i].Seconds, i ? lines[i - 1].Seconds : 0.0);
   }
-  EXPECT_EQ(lines[7].Rest,
-    (std::vector<std::string>{ "TransformStatus=OUT_OF_VIEW", "k%3D1=a%20b" }));
+  EXPECT_EQ(lines[7].Metadata, (std::vector<std::pair<std::string, std::string>>{
+                                 { "TransformStatus", "OUT_OF_VIEW" }, { "k=1", "a b" } }));
   std::remove(path.c_str());
   ::rmdir(folder.c_str());
 }
@@ -524,7 +505,7 @@ TEST_F(IGTLinkValidityTest, RecordingStopsInWordsWhenItsFolderGoesOrTheDiskFills
   EXPECT_NE(state.find(std::to_string(lines.size()) + " poses kept"), std::string::npos) << state;
   for (std::size_t i = 0; i < lines.size(); ++i)
   {
-    EXPECT_EQ(lines[i].M[3], static_cast<double>(i));
+    EXPECT_EQ(lines[i].Matrix[3], static_cast<double>(i));
   }
   // The stream goes on.
   this->SendAndTake(Transform("Probe", MakePose(0, 99, 0, 0)));
@@ -614,10 +595,10 @@ TEST_F(IGTLinkValidityTest, ARecordingReplayedGivesBackTheSamePoses)
     SCOPED_TRACE(i);
     EXPECT_EQ(replayed[i].Device, recorded[i].Device);
     EXPECT_EQ(replayed[i].Valid, recorded[i].Valid);
-    EXPECT_EQ(replayed[i].Rest, recorded[i].Rest);
+    EXPECT_EQ(replayed[i].Metadata, recorded[i].Metadata);
     for (int k = 0; k < 16; ++k)
     {
-      EXPECT_EQ(replayed[i].M[k], recorded[i].M[k]) << k;
+      EXPECT_EQ(replayed[i].Matrix[k], recorded[i].Matrix[k]) << k;
     }
   }
   // The times between poses are kept too, within the scheduling of two runs.
