@@ -110,5 +110,46 @@ test out-of-view-3 {back in view: the needle in its colour again, the measure ta
         [round3 [lindex [::pp::rows] 1]] [::pp::selected] $::bgerrors
 } -result {1 0 {1.000 1.000 1.000} {Tracker: Probe in view} {21.000 20.000 30.000} 2 {}}
 
+# Back to the Tracker panel: its widgets answer while it is entered.
+::ostrel::enter Tracker
+update
+
+test missing-1 {a locator device the server does not send: named in the state line, the needle greyed} -body {
+    [$gui GetDeviceMenu] Select Absent
+    serveUntil {[string match "*not sent*" [stateLine]]} 3000
+    set line [stateLine]
+    set greyed [$logic GetLocatorGreyed]
+    [$gui GetDeviceMenu] Select Probe
+    stepTo 12
+    list [string match {connected, device "Absent" not sent by this server (it sends Probe)*} $line] $greyed \
+        [$logic GetLocatorGreyed] [[$gui GetDeviceMenu] GetValues]
+} -result {1 1 0 {{(first device)} Probe}}
+
+test reference-1 {the reference menu offers the tools and sets the stream's reference} -body {
+    set menu [$gui GetReferenceMenu]
+    set values [$menu GetValues]
+    $menu Select Probe
+    set chosen [$stream GetReferenceDevice]
+    $menu Select (none)
+    list $values $chosen [$stream GetReferenceDevice]
+} -result {{(none) Probe} Probe {}}
+
+test record-1 {recording from the panel: the button stops it, the file holds the poses} -body {
+    set path [file join [makeDirectory out-of-view] panel.trk]
+    set started [$gui StartRecording $path]
+    set during [list [[tk [$gui GetRecordButton]] cget -text] [[tk [$gui GetRecordingLabel]] cget -text]]
+    stepTo 13
+    stepTo 14
+    [tk [$gui GetRecordButton]] invoke
+    set f [open $path]
+    set lines [split [string trim [read $f]] \n]
+    close $f
+    list $started $during [[tk [$gui GetRecordButton]] cget -text] \
+        [[tk [$gui GetRecordingLabel]] cget -text] [lindex $lines 0] [lrange [lindex $lines end] 1 2] \
+        [lindex [lindex $lines end] 6]
+} -result [list 1 [list "Stop recording" "recording [file join [makeDirectory out-of-view] panel.trk]"] \
+    "Record\u2026" "recorded 2 poses to [file join [makeDirectory out-of-view] panel.trk]" \
+    "# ostrel tracker recording 1" {Probe 1} 24]
+
 close $server
 cleanupTests
