@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -439,6 +441,27 @@ TEST_F(IGTLinkValidityTest, RecordingWritesEveryPoseExactly)
     this->SendAndTake(i == 7 ? TransformV2(name, p, { { "TransformStatus", "OUT_OF_VIEW" }, { "k=1", "a b" } })
                              : Transform(name, p));
   }
+  // Before it stops, a second later at most, the lines are in the writer's
+  // temporary file beside the target: a crash loses at most that second.
+  EXPECT_TRUE(vtkTRKIGTLinkWaitUntil(
+    [&] {
+      DIR* dir = ::opendir(folder.c_str());
+      std::size_t lines = 0;
+      while (dirent* e = dir ? ::readdir(dir) : nullptr)
+      {
+        if (e->d_name[0] != '.' || std::strlen(e->d_name) > 2)
+        {
+          lines = std::max(lines, ReadRecording(folder + "/" + e->d_name).size());
+        }
+      }
+      if (dir)
+      {
+        ::closedir(dir);
+      }
+      return lines == sent.size();
+    },
+    1000));
+  EXPECT_EQ(this->Stream->GetRecordingState(), "recording " + path);
   this->Stream->StopRecording();
   EXPECT_EQ(this->Stream->GetRecording(), 0);
   EXPECT_EQ(this->Stream->GetRecordingState(), "recorded 30 poses to " + path);
