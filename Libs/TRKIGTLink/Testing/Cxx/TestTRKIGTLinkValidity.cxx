@@ -180,6 +180,17 @@ TEST_F(IGTLinkValidityTest, VersionTwoMessagesAreReadExactlyWithTheirMetadata)
   ExpectPose(this->Stream->GetDeviceMatrix("Probe"), moved);
   EXPECT_EQ(this->Stream->GetDeviceMetadataKeys("Probe"), (std::vector<std::string>{ "Quality" }));
   EXPECT_EQ(this->Stream->GetNumberOfRejectedMessages(), 1);
+
+  // Entries past 16 KB of keys and values are dropped too.
+  vtkTRKIGTLinkEntries many;
+  for (int i = 0; i < 5; ++i)
+  {
+    many.emplace_back("K" + std::to_string(i), std::string(4000, 'a' + i));
+  }
+  this->SendAndTake(TransformV2("Probe", moved, many));
+  EXPECT_EQ(this->Stream->GetDeviceMetadataKeys("Probe"),
+    (std::vector<std::string>{ "K0", "K1", "K2", "K3" }));
+  EXPECT_EQ(this->Stream->GetNumberOfRejectedMessages(), 2);
   EXPECT_EQ(this->Stream->GetConnectionState(), "connected");
 }
 
