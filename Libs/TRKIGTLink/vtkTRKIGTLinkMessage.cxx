@@ -230,6 +230,7 @@ bool ReadMetadata(const unsigned char* p, std::size_t headerSize, std::size_t si
     return false;
   }
   const unsigned char* data = p + headerSize;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i)
   {
     const unsigned char* e = p + 2 + MetadataEntryHeaderSize * i;
@@ -237,7 +238,8 @@ bool ReadMetadata(const unsigned char* p, std::size_t headerSize, std::size_t si
     const std::size_t valueSize = static_cast<std::size_t>(BigEndian(e + 4, 4));
     if (keySize == 0 || keySize > vtkTRKIGTLinkMessage::MaximumKeySize ||
       valueSize > vtkTRKIGTLinkMessage::MaximumValueSize ||
-      content.Metadata.size() >= vtkTRKIGTLinkMessage::MaximumEntries)
+      content.Metadata.size() >= vtkTRKIGTLinkMessage::MaximumEntries ||
+      kept + keySize + valueSize > vtkTRKIGTLinkMessage::MaximumMetadataSize)
     {
       content.Dropped = true;
     }
@@ -251,6 +253,7 @@ bool ReadMetadata(const unsigned char* p, std::size_t headerSize, std::size_t si
       }
       else
       {
+        kept += keySize + valueSize;
         content.Metadata.emplace_back(std::move(key), std::move(value));
       }
     }
@@ -400,7 +403,11 @@ void vtkTRKIGTLinkMessage::ReadBody(const Header& header, const unsigned char* b
 
   NamedPose pose;
   auto add = [&](std::string name, bool ok) {
-    if (ok && !name.empty())
+    if (content.Poses.size() >= MaximumPoses)
+    {
+      content.Dropped = true;
+    }
+    else if (ok && !name.empty())
     {
       pose.Name = std::move(name);
       content.Poses.push_back(pose);

@@ -21,8 +21,10 @@
  *    value encoding, uint32 value size) and the keys and values, key then
  *    value per entry. Sizes that do not add up within the body reject the
  *    whole message. A key above MaximumKeySize bytes, a value above
- *    MaximumValueSize bytes, an empty key or more than MaximumEntries entries
- *    drop those entries (the message counts as rejected, its poses stay).
+ *    MaximumValueSize bytes, an empty key, more than MaximumEntries entries
+ *    or more than MaximumMetadataSize bytes of them drop those entries (the
+ *    message counts as rejected, its poses stay); so do the tools of a
+ *    TDATA or QTDATA past MaximumPoses.
  *    Names, keys and values are cut at their first NUL and made valid UTF-8
  *    (every byte that does not start a well-formed sequence becomes U+FFFD).
  *
@@ -52,6 +54,10 @@ public:
   static constexpr std::size_t MaximumKeySize = 256;
   static constexpr std::size_t MaximumValueSize = 4096;
   static constexpr std::size_t MaximumEntries = 64;
+  /** Keys and values kept of one message, in bytes; further entries are dropped. */
+  static constexpr std::size_t MaximumMetadataSize = 16384;
+  /** Poses kept of one message; the tools after them are dropped. */
+  static constexpr std::size_t MaximumPoses = 4096;
 
   enum class Kind
   {

@@ -414,11 +414,11 @@ bool vtkTRKIGTLinkReceiver::GetMetadata(
 {
   std::lock_guard<std::mutex> guard(this->Lock);
   auto it = this->Metadata.find(name);
-  if (it == this->Metadata.end())
+  if (it == this->Metadata.end() || !it->second)
   {
     return false;
   }
-  for (const auto& entry : it->second)
+  for (const auto& entry : *it->second)
   {
     if (entry.first == key)
     {
@@ -434,9 +434,9 @@ std::vector<std::string> vtkTRKIGTLinkReceiver::GetMetadataKeys(const std::strin
   std::vector<std::string> keys;
   std::lock_guard<std::mutex> guard(this->Lock);
   auto it = this->Metadata.find(name);
-  if (it != this->Metadata.end())
+  if (it != this->Metadata.end() && it->second)
   {
-    for (const auto& entry : it->second)
+    for (const auto& entry : *it->second)
     {
       keys.push_back(entry.first);
     }
@@ -472,6 +472,11 @@ bool vtkTRKIGTLinkReceiver::WaitForWake(int milliseconds)
 void vtkTRKIGTLinkReceiver::Keep(const Message::Header& header, Message::Content& content)
 {
   std::shared_ptr<vtkTRKIGTLinkRecorder> recorder;
+  std::shared_ptr<const Entries> metadata;
+  if (header.Version >= 2)
+  {
+    metadata = std::make_shared<const Entries>(content.Metadata);
+  }
   {
     std::lock_guard<std::mutex> guard(this->Lock);
     const auto now = Clock::now();
@@ -515,7 +520,7 @@ void vtkTRKIGTLinkReceiver::Keep(const Message::Header& header, Message::Content
       ++pose.Count;
       if (header.Version >= 2)
       {
-        this->Metadata[named.Name] = content.Metadata;
+        this->Metadata[named.Name] = metadata;
       }
       if (kept != static_cast<std::size_t>(&named - content.Poses.data()))
       {
@@ -535,7 +540,7 @@ void vtkTRKIGTLinkReceiver::Keep(const Message::Header& header, Message::Content
         pose.Sequence = this->NextSequence++;
         if (header.Version >= 2)
         {
-          this->Metadata[header.DeviceName] = content.Metadata;
+          this->Metadata[header.DeviceName] = metadata;
         }
       }
     }

@@ -144,7 +144,9 @@ private:
   Clock::time_point RetryAt;
   std::atomic<bool> Connected{ false };
   std::atomic<std::uint64_t> ConnectionNumber{ 0 };
-  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> Metadata;
+  // One copy per message, shared by the devices it names (a TDATA's tools).
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  std::unordered_map<std::string, std::shared_ptr<const Entries>> Metadata;
   std::shared_ptr<vtkTRKIGTLinkRecorder> Recorder;
   std::vector<std::string> Names;
   std::vector<Pose> Latest;

@@ -1,12 +1,12 @@
 #include "vtkTRKIGTLinkRecorder.h"
 
+#include "vtkTRKIGTLinkRecording.h"
 #include "vtkXDOCAtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,44 +37,6 @@ vtkTRKIGTLinkRecorder::~vtkTRKIGTLinkRecorder()
   this->Stop();
 }
 
-std::string vtkTRKIGTLinkRecorder::Encode(const std::string& text)
-{
-  std::string out;
-  for (unsigned char c : text)
-  {
-    if (c <= 0x20 || c == 0x7f || c == '%' || c == '=')
-    {
-      char hex[4];
-      std::snprintf(hex, sizeof(hex), "%%%02X", c);
-      out += hex;
-    }
-    else
-    {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string vtkTRKIGTLinkRecorder::Decode(const std::string& word)
-{
-  std::string out;
-  for (std::size_t i = 0; i < word.size(); ++i)
-  {
-    if (word[i] == '%' && i + 2 < word.size() && std::isxdigit(static_cast<unsigned char>(word[i + 1])) &&
-      std::isxdigit(static_cast<unsigned char>(word[i + 2])))
-    {
-      out += static_cast<char>(std::stoi(word.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    }
-    else
-    {
-      out += word[i];
-    }
-  }
-  return out;
-}
-
 void vtkTRKIGTLinkRecorder::Add(double seconds, const std::string& device, bool valid,
   const double matrix[16], const std::vector<std::pair<std::string, std::string>>& metadata)
 {
@@ -92,7 +54,7 @@ void vtkTRKIGTLinkRecorder::Add(double seconds, const std::string& device, bool 
   std::snprintf(number, sizeof(number), "%.6f", seconds - this->Start);
   line += number;
   line += ' ';
-  line += Encode(device);
+  line += vtkTRKIGTLinkRecording::Encode(device);
   line += valid ? " 1" : " 0";
   for (int i = 0; i < 16; ++i)
   {
@@ -102,9 +64,9 @@ void vtkTRKIGTLinkRecorder::Add(double seconds, const std::string& device, bool 
   for (const auto& entry : metadata)
   {
     line += ' ';
-    line += Encode(entry.first);
+    line += vtkTRKIGTLinkRecording::Encode(entry.first);
     line += '=';
-    line += Encode(entry.second);
+    line += vtkTRKIGTLinkRecording::Encode(entry.second);
   }
   line += '\n';
   this->Queue += line;
@@ -160,7 +122,7 @@ bool vtkTRKIGTLinkRecorder::WriteAll(const std::string& temporary, std::string& 
     error = "cannot write " + this->Path + ": " + std::strerror(errno);
     return false;
   }
-  std::string pending = std::string(FormatLine) +
+  std::string pending = std::string(vtkTRKIGTLinkRecording::FormatLine) +
     "\n# seconds device valid m00 m01 m02 m03 m10 m11 m12 m13 m20 m21 m22 m23 m30 m31 m32 m33 "
     "[key=value ...]\n";
   std::int64_t pendingPoses = 0;

@@ -2,12 +2,10 @@
  * @class vtkTRKIGTLinkRecorder
  * @brief Writes every pose a receiver takes in to a text file, on a thread of its own.
  *
- * The file, in the format FormatLine names ("# ostrel tracker recording 1"
- * first), has one line per pose: the seconds since the recording started,
- * the device name, 1 or 0 for the server's validity, the 16 matrix entries
- * row after row (printed so that they read back exactly), then the pose's
- * metadata as key=value words. Names, keys and values are percent-encoded
- * where they hold a blank, a control byte, '%' or '='.
+ * The file (vtkTRKIGTLinkRecording.h) has one line per pose: the seconds
+ * since the recording started, the device name, 1 or 0 for the server's
+ * validity, the 16 matrix entries row after row (printed so that they read
+ * back exactly), then the pose's metadata as key=value words.
  *
  * It is written through vtkXDOCAtomicFile: the lines go to the atomic
  * writer's temporary file, at the latest a second after they were taken in,
@@ -33,9 +31,6 @@
 class vtkTRKIGTLinkRecorder
 {
 public:
-  /** The first line of every recording. */
-  static constexpr const char* FormatLine = "# ostrel tracker recording 1";
-
   explicit vtkTRKIGTLinkRecorder(const std::string& path);
   ~vtkTRKIGTLinkRecorder();
   vtkTRKIGTLinkRecorder(const vtkTRKIGTLinkRecorder&) = delete;
@@ -53,10 +48,6 @@ public:
   /** True until it stops, by Stop() or by an error. */
   bool IsRecording() const { return !this->Finished; }
   std::int64_t GetNumberOfPoses() const { return this->Written; }
-
-  /** The word of a name, key or value in a line, and back. */
-  static std::string Encode(const std::string& text);
-  static std::string Decode(const std::string& word);
 
 private:
   void Run();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -60,8 +61,10 @@ struct vtkTRKIGTLinkStream::Internals
   vtkTRKIGTLinkReceiver Receiver;
   std::shared_ptr<vtkTRKIGTLinkRecorder> Recorder;
 
-  // The GUI thread's copy of the receiver's devices, index-aligned.
+  // The GUI thread's copy of the receiver's devices, index-aligned, and
+  // where each name stands.
   std::vector<std::string> Names;
+  std::unordered_map<std::string, std::size_t> Index;
   std::vector<Pose> Poses;
 
   // Per device, index-aligned with Names.
@@ -108,6 +111,7 @@ struct vtkTRKIGTLinkStream::Internals
       }
     }
     this->Names.clear();
+    this->Index.clear();
     this->Poses.clear();
     this->Devices.clear();
     this->LocatorSequence = 0;
@@ -136,14 +140,8 @@ struct vtkTRKIGTLinkStream::Internals
     {
       return static_cast<std::size_t>(-1);
     }
-    for (std::size_t i = 0; i < this->Names.size(); ++i)
-    {
-      if (this->Names[i] == name)
-      {
-        return i;
-      }
-    }
-    return static_cast<std::size_t>(-1);
+    auto it = this->Index.find(name);
+    return it == this->Index.end() ? static_cast<std::size_t>(-1) : it->second;
   }
 };
 
@@ -406,8 +404,20 @@ void vtkTRKIGTLinkStream::PullRealTime()
 {
   Internals& in = *this->Impl;
   in.Receiver.CopyChanged(in.Names, in.Poses);
-  in.Devices.resize(in.Names.size());
+  for (std::size_t i = in.Index.size(); i < in.Names.size(); ++i)
+  {
+    in.Index.emplace(in.Names[i], i);
+  }
   const auto now = Clock::now();
+  // A device appears not valid until its first tick says otherwise.
+  in.Devices.resize(in.Names.size());
+  for (Internals::Device& d : in.Devices)
+  {
+    if (d.InvalidSince == Clock::time_point())
+    {
+      d.InvalidSince = now;
+    }
+  }
   const bool connected = in.Receiver.IsConnected();
   const std::uint64_t connection = in.Receiver.GetConnectionNumber();
   if (connection != in.ConnectionNumber)
@@ -435,12 +445,9 @@ void vtkTRKIGTLinkStream::PullRealTime()
   {
     Internals::Device& d = in.Devices[i];
     const bool valid = own(i) && (i == ref || referenceValid);
-    if (valid != d.Valid || d.MarkedValid < 0)
+    if (valid != d.Valid)
     {
-      if (valid != d.Valid)
-      {
-        changed.push_back(i);
-      }
+      changed.push_back(i);
       d.Valid = valid;
       if (!valid)
       {

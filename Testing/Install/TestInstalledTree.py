@@ -83,6 +83,11 @@ def main():
                "--until-stdin-closes"], env=env)
     if not re.match(r"port [0-9]+", out):
         fail("the installed tracker replay server did not serve its poses", out)
+    # ... and only there: no path of the source tree is left in it.
+    with open(os.path.join(prefix, "bin", "tracker-replay-server"), "rb") as f:
+        source = os.path.dirname(os.path.dirname(HERE))
+        if (source + "/examples/data").encode() in f.read():
+            fail("the installed tracker replay server names the source tree's poses")
     live = os.path.join(prefix, "share", "ostrel", "examples", "live-tracker.tcl")
     out = run([ostrel, live], env=env, status=2)
     if "usage: ostrel examples/live-tracker.tcl HOST PORT" not in out:

@@ -2,7 +2,7 @@
 // bytes by hand: version 2 messages and their metadata, validity (timeout,
 // the server's marks, the connection), the reference device, a switch of
 // servers that does not send the locator device, and recording.
-#include "vtkTRKIGTLinkRecorder.h"
+#include "vtkTRKIGTLinkRecording.h"
 #include "vtkTRKIGTLinkStream.h"
 #include "vtkTRKIGTLinkTestServers.h"
 
@@ -15,11 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,6 +180,17 @@ TEST_F(IGTLinkValidityTest, VersionTwoMessagesAreReadExactlyWithTheirMetadata)
   ExpectPose(this->Stream->GetDeviceMatrix("Probe"), moved);
   EXPECT_EQ(this->Stream->GetDeviceMetadataKeys("Probe"), (std::vector<std::string>{ "Quality" }));
   EXPECT_EQ(this->Stream->GetNumberOfRejectedMessages(), 1);
+
+  // Entries past 16 KB of keys and values are dropped too.
+  vtkTRKIGTLinkEntries many;
+  for (int i = 0; i < 5; ++i)
+  {
+    many.emplace_back("K" + std::to_string(i), std::string(4000, 'a' + i));
+  }
+  this->SendAndTake(TransformV2("Probe", moved, many));
+  EXPECT_EQ(this->Stream->GetDeviceMetadataKeys("Probe"),
+    (std::vector<std::string>{ "K0", "K1", "K2", "K3" }));
+  EXPECT_EQ(this->Stream->GetNumberOfRejectedMessages(), 2);
   EXPECT_EQ(this->Stream->GetConnectionState(), "connected");
 }
 
@@ -386,16 +402,8 @@ TEST_F(IGTLinkValidityTest, ASwitchToAServerThatDoesNotSendTheLocatorDevice)
   EXPECT_EQ(this->Stream->GetLocatorValid(), 1);
 }
 
-// One line of a recording, read back.
-struct Line
-{
-  double Seconds;
-  std::string Device;
-  int Valid;
-  double M[16];
-  std::vector<std::string> Rest;
-};
-
+// The pose lines of a recording, read back (the first line, too, into @a first).
+using Line = vtkTRKIGTLinkRecording::Line;
 std::vector<Line> ReadRecording(const std::string& path, std::string* first = nullptr)
 {
   std::ifstream in(path);
@@ -409,26 +417,15 @@ std::vector<Line> ReadRecording(const std::string& path, std::string* first = nu
       *first = text;
     }
     head = false;
-    if (text.empty() || text[0] == '#')
-    {
-      continue;
-    }
-    std::istringstream words(text);
     Line l;
-    std::string device;
-    words >> l.Seconds >> device >> l.Valid;
-    l.Device = vtkTRKIGTLinkRecorder::Decode(device);
-    for (double& v : l.M)
+    if (vtkTRKIGTLinkRecording::ReadLine(text, l))
     {
-      words >> v;
+      lines.push_back(l);
     }
-    EXPECT_FALSE(words.fail()) << text;
-    std::string w;
-    while (words >> w)
+    else
     {
-      l.Rest.push_back(w);
+      EXPECT_EQ(text[0], '#') << text;
     }
-    lines.push_back(l);
   }
   return lines;
 }
@@ -455,12 +452,33 @@ TEST_F(IGTLinkValidityTest, RecordingWritesEveryPoseExactly)
     this->SendAndTake(i == 7 ? TransformV2(name, p, { { "TransformStatus", "OUT_OF_VIEW" }, { "k=1", "a b" } })
                              : Transform(name, p));
   }
+  // Before it stops, a second later at most, the lines are in the writer's
+  // temporary file beside the target: a crash loses at most that second.
+  EXPECT_TRUE(vtkTRKIGTLinkWaitUntil(
+    [&] {
+      DIR* dir = ::opendir(folder.c_str());
+      std::size_t lines = 0;
+      while (dirent* e = dir ? ::readdir(dir) : nullptr)
+      {
+        if (e->d_name[0] != '.' || std::strlen(e->d_name) > 2)
+        {
+          lines = std::max(lines, ReadRecording(folder + "/" + e->d_name).size());
+        }
+      }
+      if (dir)
+      {
+        ::closedir(dir);
+      }
+      return lines == sent.size();
+    },
+    1000));
+  EXPECT_EQ(this->Stream->GetRecordingState(), "recording " + path);
   this->Stream->StopRecording();
   EXPECT_EQ(this->Stream->GetRecording(), 0);
   EXPECT_EQ(this->Stream->GetRecordingState(), "recorded 30 poses to " + path);
   std::string first;
   const std::vector<Line> lines = ReadRecording(path, &first);
-  EXPECT_EQ(first, vtkTRKIGTLinkRecorder::FormatLine);
+  EXPECT_EQ(first, vtkTRKIGTLinkRecording::FormatLine);
   ASSERT_EQ(lines.size(), sent.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
   {
@@ -471,14 +489,14 @@ TEST_F(IGTLinkValidityTest, RecordingWritesEveryPoseExactly)
     {
       for (int c = 0; c < 3; ++c)
       {
-        EXPECT_EQ(lines[i].M[4 * r + c], sent[i].second.R[3 * r + c]);
+        EXPECT_EQ(lines[i].Matrix[4 * r + c], sent[i].second.R[3 * r + c]);
       }
-      EXPECT_EQ(lines[i].M[4 * r + 3], sent[i].second.T[r]);
+      EXPECT_EQ(lines[i].Matrix[4 * r + 3], sent[i].second.T[r]);
     }
     EXPECT_GE(lines[i].Seconds, i ? lines[i - 1].Seconds : 0.0);
   }
-  EXPECT_EQ(lines[7].Rest,
-    (std::vector<std::string>{ "TransformStatus=OUT_OF_VIEW", "k%3D1=a%20b" }));
+  EXPECT_EQ(lines[7].Metadata, (std::vector<std::pair<std::string, std::string>>{
+                                 { "TransformStatus", "OUT_OF_VIEW" }, { "k=1", "a b" } }));
   std::remove(path.c_str());
   ::rmdir(folder.c_str());
 }
@@ -521,13 +539,107 @@ TEST_F(IGTLinkValidityTest, RecordingStopsInWordsWhenItsFolderGoesOrTheDiskFills
   EXPECT_NE(state.find(std::to_string(lines.size()) + " poses kept"), std::string::npos) << state;
   for (std::size_t i = 0; i < lines.size(); ++i)
   {
-    EXPECT_EQ(lines[i].M[3], static_cast<double>(i));
+    EXPECT_EQ(lines[i].Matrix[3], static_cast<double>(i));
   }
   // The stream goes on.
   this->SendAndTake(Transform("Probe", MakePose(0, 99, 0, 0)));
   EXPECT_EQ(this->Stream->GetDeviceMatrix("Probe")->GetElement(0, 3), 99);
   EXPECT_EQ(this->Stream->GetConnectionState(), "connected");
   std::remove(path.c_str());
+  ::rmdir(folder.c_str());
+}
+}
+
+namespace
+{
+// The replay server of the build, playing @a file; stops when destroyed.
+class ReplayServer
+{
+public:
+  explicit ReplayServer(const std::string& file)
+  {
+    const char* lib = std::getenv("OSTREL_BUILD_LIB");
+    const std::string program = std::string(lib ? lib : ".") + "/../bin/tracker-replay-server";
+    int out[2];
+    if (::pipe(out) != 0)
+    {
+      return;
+    }
+    this->Pid = ::fork();
+    if (this->Pid == 0)
+    {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::execl(program.c_str(), program.c_str(), "--port", "0", file.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    char line[64] = {};
+    std::size_t got = 0;
+    while (got < sizeof(line) - 1 && ::read(out[0], line + got, 1) == 1 && line[got] != '\n')
+    {
+      ++got;
+    }
+    ::close(out[0]);
+    std::sscanf(line, "port %d", &this->Port);
+  }
+  ~ReplayServer()
+  {
+    if (this->Pid > 0)
+    {
+      ::kill(this->Pid, SIGTERM);
+      ::waitpid(this->Pid, nullptr, 0);
+    }
+  }
+  int Port = -1;
+
+private:
+  pid_t Pid = -1;
+};
+
+TEST_F(IGTLinkValidityTest, ARecordingReplayedGivesBackTheSamePoses)
+{
+  const std::string folder = TemporaryFolder();
+  const std::string first = folder + "/first.trk", second = folder + "/second.trk";
+  ASSERT_EQ(this->Stream->StartRecording(first.c_str()), 1);
+  for (int i = 0; i < 24; ++i)
+  {
+    const Pose p = MakePose(i, 1.5f * static_cast<float>(i), 1e-3f * static_cast<float>(i), -7);
+    const std::string name = i % 2 ? "Ref" : "Probe";
+    // Poses 8 to 13 out of view, as the server says.
+    this->SendAndTake(i >= 8 && i < 14 ? TransformV2(name, p, { { "TransformStatus", "OUT_OF_VIEW" } })
+                                       : Transform(name, p));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  this->Stream->StopRecording();
+  const std::vector<Line> recorded = ReadRecording(first);
+  ASSERT_EQ(recorded.size(), 24u);
+
+  ReplayServer replay(first);
+  ASSERT_GT(replay.Port, 0);
+  vtkNew<vtkTRKIGTLinkStream> again;
+  again->StartRecording(second.c_str());
+  again->Connect("127.0.0.1", replay.Port);
+  ASSERT_TRUE(vtkTRKIGTLinkWaitUntil([&] { return again->GetNumberOfPoses() >= 24; }, 8000));
+  again->StopRecording();
+  const std::vector<Line> replayed = ReadRecording(second);
+  ASSERT_EQ(replayed.size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replayed[i].Device, recorded[i].Device);
+    EXPECT_EQ(replayed[i].Valid, recorded[i].Valid);
+    EXPECT_EQ(replayed[i].Metadata, recorded[i].Metadata);
+    for (int k = 0; k < 16; ++k)
+    {
+      EXPECT_EQ(replayed[i].Matrix[k], recorded[i].Matrix[k]) << k;
+    }
+  }
+  // The times between poses are kept too, within the scheduling of two runs.
+  EXPECT_NEAR(replayed.back().Seconds - replayed.front().Seconds,
+    recorded.back().Seconds - recorded.front().Seconds, 0.25);
+  std::remove(first.c_str());
+  std::remove(second.c_str());
   ::rmdir(folder.c_str());
 }
 }
