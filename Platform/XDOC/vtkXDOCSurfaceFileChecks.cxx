@@ -137,7 +137,7 @@ bool vtkXDOCSTLFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     for (size_t i = 0; start && i < (size < 512 ? size : 512); ++i)
     {
       const unsigned char c = start[i];
-      if (c >= 0x7f || (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v'))
+      if (c >= 0x7f || (c < 0x20 && c != '\n' && c != '\r' && c != '\t'))
       {
         text = false;
         break;
@@ -282,6 +282,30 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
   {
     return false;
   }
+  if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
+  {
+    why = "an unknown PLY format: " + format;
+    return false;
+  }
+  // VTK's reader needs the points' coordinates; without them it fails on a
+  // path that leaks what it read of the header.
+  bool coordinates[3] = { false, false, false };
+  for (const Element& e : elements)
+  {
+    for (const Property& p : e.Properties)
+    {
+      for (int k = 0; k < 3 && e.Name == "vertex" && !p.List; ++k)
+      {
+        coordinates[k] = coordinates[k] || p.Name == std::string(1, static_cast<char>('x' + k));
+      }
+    }
+  }
+  if (!coordinates[0] || !coordinates[1] || !coordinates[2])
+  {
+    why = "no \"vertex\" element with x, y and z";
+    return false;
+  }
+
   // Faces that name points the file does not hold would reach VTK as cells
   // with invalid point IDs.
   unsigned long long vertices = 0;

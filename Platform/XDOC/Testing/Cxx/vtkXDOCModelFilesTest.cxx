@@ -169,6 +169,9 @@ TEST(HostileModelFiles, PLY)
         Bytes(xyz, sizeof(xyz)) + std::string(1, '\3') + U32(0) + U32(1) + U32(0xffffffffu),
       "a face names a point the file does not hold" },
     { "no-header-end.ply", ascii + "element vertex 3\n", "not a PLY file" },
+    { "no-vertex.ply", ascii + "obj_info vertex_indices\nend_header\n0 0 0\n", "no \"vertex\" element with x, y and z" },
+    { "no-z.ply", ascii + "element vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n",
+      "no \"vertex\" element with x, y and z" },
     { "nan.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
       "point 1 is not finite" },
@@ -191,6 +194,9 @@ TEST(HostileModelFiles, STL)
     { "solid-count.stl", BinarySTL("solid x", 0x7fffffff, {}) + "\nendsolid\n",
       "declares 2147483647 triangles but the file holds at most 0" },
     { "count.stl", BinarySTL("x", 1000, one), "declares 1000 triangles but the file holds at most 1" },
+    // Control characters make VTK's reader take a "solid" file as binary.
+    { "solid-control.stl", "solid: \v\v" + std::string(68, '\v') + "endsolid\v\vraomram",
+      "declares 1768714099 triangles but the file holds at most 0" },
     { "sparse.stl", BinarySTL("x", 1, one), "bytes after its 1 triangles", std::uint64_t(1) << 31 },
     { "header.stl", "abc", "not an STL file" },
     { "no-end.stl", text, "the file ends before \"endsolid\"" },
