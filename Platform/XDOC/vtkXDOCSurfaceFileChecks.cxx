@@ -382,22 +382,42 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
             in.Skip(n * static_cast<std::uint64_t>(p.Size));
             continue;
           }
-          for (unsigned long long k = 0; k < n; ++k)
+          // The ids of a list, a window at a time.
+          for (unsigned long long k = 0; k < n;)
           {
-            const unsigned char* item = in.Peek(static_cast<size_t>(p.Size));
-            if (!item)
+            const size_t chunk = static_cast<size_t>(n - k < 16384 ? n - k : 16384);
+            const unsigned char* items = in.Peek(chunk * static_cast<size_t>(p.Size));
+            if (!items)
             {
               why = cut + e.Name + " data";
               return false;
             }
-            const unsigned long long raw = ReadUnsigned(item, p.Size, big);
-            in.Skip(static_cast<std::uint64_t>(p.Size));
-            const bool negative = p.Signed && (raw >> (8 * p.Size - 1)) != 0;
-            if (negative || raw >= vertices)
+            bool bad = false;
+            if (p.Size == 4 && !big)
+            {
+              for (size_t j = 0; j < chunk; ++j)
+              {
+                std::uint32_t raw;
+                std::memcpy(&raw, items + 4 * j, 4);
+                // Signed ids: a negative one is a large unsigned one.
+                bad |= raw >= vertices;
+              }
+            }
+            else
+            {
+              for (size_t j = 0; j < chunk; ++j)
+              {
+                const unsigned long long raw = ReadUnsigned(items + j * p.Size, p.Size, big);
+                bad |= (p.Signed && (raw >> (8 * p.Size - 1)) != 0) || raw >= vertices;
+              }
+            }
+            if (bad)
             {
               why = badIndex;
               return false;
             }
+            in.Skip(chunk * static_cast<std::uint64_t>(p.Size));
+            k += chunk;
           }
         }
       }
@@ -461,14 +481,29 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
 
 namespace
 {
+// The loops below run over every point and id of a large surface after each
+// read: they test blocks without branching, so that the compiler can use
+// vector instructions, and look for the failing element only in a block
+// that failed.
+const vtkIdType Block = 4096;
+
 template <typename T>
 bool AllFinite(const T* v, vtkIdType n, vtkIdType& bad)
 {
-  for (vtkIdType i = 0; i < n; ++i)
+  for (vtkIdType start = 0; start < n; start += Block)
   {
-    if (!std::isfinite(v[i]))
+    const vtkIdType end = start + Block < n ? start + Block : n;
+    bool finite = true;
+    for (vtkIdType i = start; i < end; ++i)
     {
-      bad = i;
+      // Not finite exactly when v - v is not 0 (inf - inf and nan are nan).
+      finite &= (v[i] - v[i]) == T(0);
+    }
+    if (!finite)
+    {
+      for (bad = start; bad < end && std::isfinite(v[bad]); ++bad)
+      {
+      }
       return false;
     }
   }
@@ -499,26 +534,30 @@ bool CellsAreSound(Array* offsets, Array* connectivity, vtkIdType points, std::s
     why = "a cell array's offsets do not span its point ids";
     return false;
   }
+  bool falls = false;
   for (vtkIdType i = 1; i < n; ++i)
   {
-    if (o[i] < o[i - 1])
-    {
-      why = "a cell array's offsets fall";
-      return false;
-    }
+    falls |= o[i] < o[i - 1];
+  }
+  if (falls)
+  {
+    why = "a cell array's offsets fall";
+    return false;
   }
   const auto* c = size > 0 ? connectivity->GetPointer(0) : nullptr;
-  using Value = typename std::remove_pointer<decltype(c)>::type;
-  const Value limit = static_cast<Value>(points);
+  using Value = typename std::remove_cv<typename std::remove_pointer<decltype(c)>::type>::type;
+  using Unsigned = typename std::make_unsigned<Value>::type;
+  // A negative id becomes a large unsigned one: one maximum tests both ends.
+  Unsigned largest = 0;
   for (vtkIdType i = 0; i < size; ++i)
   {
-    // One comparison: a negative id becomes a large unsigned one.
-    if (static_cast<typename std::make_unsigned<Value>::type>(c[i]) >=
-      static_cast<typename std::make_unsigned<Value>::type>(limit))
-    {
-      why = "a cell names a point the file does not hold";
-      return false;
-    }
+    const Unsigned id = static_cast<Unsigned>(c[i]);
+    largest = id > largest ? id : largest;
+  }
+  if (size > 0 && largest >= static_cast<Unsigned>(points))
+  {
+    why = "a cell names a point the file does not hold";
+    return false;
   }
   return true;
 }

@@ -432,6 +432,12 @@ bool XMLWalk::Run(std::string& why)
       why = "a bad NumberOfComponents \"" + tag.Get("NumberOfComponents") + "\"";
       return false;
     }
+    if (section == "Points" && components != 3)
+    {
+      // VTK's reader refuses such points on a path that leaks the array.
+      why = "the points' array has " + std::to_string(components) + " components, not 3";
+      return false;
+    }
     if (section == "PointData" || section == "Points")
     {
       tuples = points;

@@ -53,10 +53,12 @@ int main(int argc, char** argv)
   const int calls = std::atoi(argv[argc - 1]);
   if (mode == "read")
   {
-    vtkNew<vtkXDOCModelNode> warm;
-    if (!Read(file, warm))
     {
-      return 1;
+      vtkNew<vtkXDOCModelNode> warm; // opens the reader's library
+      if (!Read(file, warm))
+      {
+        return 1;
+      }
     }
     for (int i = 0; i < calls; ++i)
     {

@@ -58,8 +58,15 @@ print(sphere.GetOutput().GetNumberOfPolys())
     return stem
 
 
+# glibc moves its threshold for mapping large blocks with what a process
+# freed before, so that the second read of a file reuses pages the first one
+# faulted in, in one process sooner than in another. A fixed threshold gives
+# every read the cost of a first read of that file, in both programs alike.
+environment = dict(os.environ, GLIBC_TUNABLES="glibc.malloc.mmap_threshold=131072")
+
+
 def times(command):
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    out = subprocess.run(command, check=True, capture_output=True, text=True, env=environment).stdout
     return [float(x) for x in out.split()]
 
 

@@ -291,6 +291,8 @@ TEST(HostileModelFiles, VTP)
       "the array \"\" declares 1099511627776 bytes but the file holds at most 20" },
     { "offset.vtp", withOffset("99999999999"),
       "lies past the end of the file" },
+    { "components.vtp", raw + ">\n" + std::string(piece).replace(piece.find("\"3\""), 3, "\"2\"") + U64(8) + std::string(8, '\0'),
+      "the points' array has 2 components, not 3" },
     { "nan.vtp", ReadWholeFile(folder.File("nan.vtp")), "point 1 is not finite" },
     { "points-only.vtp", ReadWholeFile(folder.File("bare.vtp")), "holds 3 points but no cells" },
     { "cut.vtp", good.substr(0, good.size() / 2), "cannot read" },
