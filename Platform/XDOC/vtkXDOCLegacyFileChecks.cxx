@@ -61,6 +61,10 @@ bool ParseCount(const std::string& word, std::uint64_t& count)
   return errno == 0 && *end == '\0';
 }
 
+// VTK's reader stops its strings at a NUL byte and then reads on from a
+// null pointer.
+const char* const NulInText = "a NUL byte in its text";
+
 class LegacyWalk
 {
 public:
@@ -82,6 +86,10 @@ private:
     if (!this->In.ReadWord(word))
     {
       return this->Fail(std::string("the file ends before ") + what);
+    }
+    if (word.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
     }
     return true;
   }
@@ -172,6 +180,10 @@ bool LegacyWalk::Data(std::uint64_t elements, std::uint64_t components, const st
     {
       return this->Fail(std::string("the file ends inside its ") + what);
     }
+    if (word.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
   }
   return true;
 }
@@ -219,6 +231,10 @@ bool LegacyWalk::CellList(std::uint64_t cells, std::uint64_t size, const std::st
       {
         return this->Fail("the file ends inside its " + section + " section");
       }
+      if (word.find('\0') != std::string::npos)
+      {
+        return this->Fail(NulInText);
+      }
       errno = 0;
       value = std::strtoll(word.c_str(), &end, 10);
       if (*end || errno != 0)
@@ -252,6 +268,10 @@ bool LegacyWalk::SkipMetadata()
   this->EndOfLine();
   while (this->In.ReadLine(line))
   {
+    if (line.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
     if (line.find_first_not_of(" \t\r") == std::string::npos)
     {
       return true;
@@ -300,6 +320,10 @@ bool LegacyWalk::Attributes(std::uint64_t tuples, const std::string& keyword)
     // SCALARS name type [components]
     std::string line;
     this->In.ReadLine(line);
+    if (line.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
     std::istringstream words(line);
     std::uint64_t components = 1;
     std::string extra;
@@ -399,7 +423,7 @@ bool LegacyWalk::Run(std::string& why)
   if (ok)
   {
     this->Major = std::atoi(line.c_str() + 22);
-    ok = this->In.ReadLine(line, 1 << 16) && this->In.ReadLine(line, 256);
+    ok = this->In.ReadLine(line, 1 << 16) && line.find('\0') == std::string::npos && this->In.ReadLine(line, 256);
   }
   if (!ok)
   {
@@ -425,6 +449,11 @@ bool LegacyWalk::Run(std::string& why)
   bool attributes = false;
   while (this->In.ReadWord(word))
   {
+    if (word.find('\0') != std::string::npos)
+    {
+      why = NulInText;
+      return false;
+    }
     const std::string keyword = Lower(word);
     bool ok2 = true;
     if (keyword == "points")

@@ -13,6 +13,7 @@
 #include <vtkTypeInt64Array.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,15 @@ bool ParseCount(const std::string& word, unsigned long long& count)
   char* end = nullptr;
   count = std::strtoull(word.c_str(), &end, 10);
   return errno == 0 && *end == '\0';
+}
+
+/** True when all of @a word is a number in C notation. */
+bool IsNumber(const std::string& word)
+{
+  static locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+  char* end = nullptr;
+  strtod_l(word.c_str(), &end, c);
+  return !word.empty() && end == word.c_str() + word.size();
 }
 
 /** The longest PLY header read; real headers are a few hundred bytes. */
@@ -459,6 +469,13 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
           if (!in.ReadWord(word))
           {
             why = cut + e.Name + " data";
+            return false;
+          }
+          // VTK's text parser frees twice what it took from a word that is
+          // not a number.
+          if (!IsNumber(word))
+          {
+            why = "a value that is not a number in its " + e.Name + " data: \"" + word.substr(0, 40) + "\"";
             return false;
           }
           if (isIndexList(e, p))

@@ -133,6 +133,10 @@ TEST(HostileModelFiles, OBJ)
     { "nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "not finite at line 1" },
     { "inf.obj", "v 0 0 0\nv 1 -inf 0\nv 0 1 0\nf 1 2 3\n", "not finite at line 2" },
     { "range.obj", "v 0 0 0\nv 1 0 1e999\nv 0 1 0\nf 1 2 3\n", "not finite" },
+    { "empty-texture.obj", Triangle + "vn 0 0 1\nf 1/ 2 3\n", "a malformed vertex \"1/\" at line 5" },
+    { "empty-normal.obj", Triangle + "vn 0 0 1\nf 1// 2// 3//\n", "a malformed vertex" },
+    { "uneven.obj", Triangle + "vt 0 0\nf 1/1 2 3\n", "name texture coordinates or normals unevenly" },
+    { "four-parts.obj", Triangle + "f 1/1/1/1 2 3\n", "a malformed vertex" },
     { "short.obj", "v 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "a vertex with 2 coordinates" },
     { "points-only.obj", Triangle, "holds 3 points but no cells" },
   });
@@ -175,6 +179,8 @@ TEST(HostileModelFiles, PLY)
     { "nan.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
       "point 1 is not finite" },
+    { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
+      "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
       "holds 3 points but no cells" },
   });
@@ -228,6 +234,7 @@ TEST(HostileModelFiles, VTKLegacy)
     { "section.vtk", LegacyHead + LegacyPoints + "WHATEVER 3\n", "an unknown section \"WHATEVER\"" },
     { "type.vtk", LegacyHead + "POINTS 3 quaternion\n0 0 0\n", "an unknown data type \"quaternion\"" },
     { "nan.vtk", LegacyHead + "POINTS 3 float\n0 0 0 nan 0 0 0 1 0\n" + cells51, "Error reading ascii data" },
+    { "nul.vtk", old + LegacyPoints + "POLYGONS 1 4\n3 0 1" + std::string(4, '\0') + " 2\n", "a NUL byte in its text" },
     { "points-only.vtk", LegacyHead + LegacyPoints, "holds 3 points but no cells" },
   });
 }
