@@ -300,6 +300,15 @@ TEST(HostileModelFiles, VTP)
       "lies past the end of the file" },
     { "components.vtp", raw + ">\n" + std::string(piece).replace(piece.find("\"3\""), 3, "\"2\"") + U64(8) + std::string(8, '\0'),
       "the points' array has 2 components, not 3" },
+    // The reader sizes the ids by the last offset before it reads them.
+    { "last-offset.vtp",
+      raw + ">\n<PolyData><Piece NumberOfPoints=\"3\" NumberOfPolys=\"1\"><Points><DataArray type=\"Float32\" "
+            "NumberOfComponents=\"3\" format=\"appended\" offset=\"0\"/></Points><Polys><DataArray type=\"Int64\" "
+            "Name=\"connectivity\" format=\"appended\" offset=\"44\"/><DataArray type=\"Int64\" Name=\"offsets\" "
+            "format=\"appended\" offset=\"76\"/></Polys></Piece></PolyData>\n<AppendedData encoding=\"raw\">\n_" +
+        U64(36) + std::string(36, '\0') + U64(24) + U64(0) + U64(1) + U64(2) + U64(16) + U64(0) + U64(std::uint64_t(1) << 40) +
+        "\n</AppendedData></VTKFile>\n",
+      "its Polys declares 1099511627776 point ids but the file holds at most 3" },
     { "nan.vtp", ReadWholeFile(folder.File("nan.vtp")), "point 1 is not finite" },
     { "points-only.vtp", ReadWholeFile(folder.File("bare.vtp")), "holds 3 points but no cells" },
     { "cut.vtp", good.substr(0, good.size() / 2), "cannot read" },
