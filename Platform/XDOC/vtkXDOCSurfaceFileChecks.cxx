@@ -316,6 +316,22 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     return false;
   }
 
+  // Nor can it do without the faces' point lists: it frees what it did not
+  // allocate when a face element has none.
+  for (const Element& e : elements)
+  {
+    bool indices = false;
+    for (const Property& p : e.Properties)
+    {
+      indices = indices || (p.List && (p.Name == "vertex_indices" || p.Name == "vertex_index"));
+    }
+    if (e.Name == "face" && !indices)
+    {
+      why = "a \"face\" element without a vertex_indices list";
+      return false;
+    }
+  }
+
   // Faces that name points the file does not hold would reach VTK as cells
   // with invalid point IDs.
   unsigned long long vertices = 0;

@@ -179,6 +179,9 @@ TEST(HostileModelFiles, PLY)
     { "nan.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
       "point 1 is not finite" },
+    { "face-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
+        "element face 1\nproperty list uchar int corners\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+      "a \"face\" element without a vertex_indices list" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
