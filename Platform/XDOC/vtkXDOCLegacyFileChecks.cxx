@@ -49,18 +49,6 @@ std::string Lower(std::string s)
   return s;
 }
 
-bool ParseCount(const std::string& word, std::uint64_t& count)
-{
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
-}
-
 // VTK's reader stops its strings at a NUL byte and then reads on from a
 // null pointer.
 const char* const NulInText = "a NUL byte in its text";
@@ -96,7 +84,7 @@ private:
   bool Count(std::uint64_t& n, const std::string& section)
   {
     std::string word;
-    if (!this->Word(word, ("the counts of " + section).c_str()) || !ParseCount(word, n))
+    if (!this->Word(word, ("the counts of " + section).c_str()) || !vtkXDOCParseCount(word, n))
     {
       return this->Fail("a bad count in its " + section + " section: \"" + word + "\"");
     }
@@ -331,7 +319,7 @@ bool LegacyWalk::Attributes(std::uint64_t tuples, const std::string& keyword)
     {
       return this->Fail("a bad SCALARS line: \"" + line + "\"");
     }
-    if (words >> extra && (!ParseCount(extra, components) || components == 0 || components > 4))
+    if (words >> extra && (!vtkXDOCParseCount(extra, components) || components == 0 || components > 4))
     {
       return this->Fail("a bad component count in a SCALARS line: \"" + line + "\"");
     }

@@ -41,7 +41,7 @@ struct Property
 struct Element
 {
   std::string Name;
-  unsigned long long Count = 0;
+  std::uint64_t Count = 0;
   std::vector<Property> Properties;
 };
 
@@ -93,18 +93,6 @@ std::string RowsOf(const Element& e)
     return "cells";
   }
   return "\"" + e.Name + "\" rows";
-}
-
-bool ParseCount(const std::string& word, unsigned long long& count)
-{
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
 }
 
 /** True when all of @a word is a number in C notation. */
@@ -227,7 +215,7 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
     {
       Element e;
       std::string count;
-      if (!(words >> e.Name >> count) || !ParseCount(count, e.Count))
+      if (!(words >> e.Name >> count) || !vtkXDOCParseCount(count, e.Count))
       {
         why = "a bad element line in the header: " + line;
         return false;
@@ -474,8 +462,8 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     {
       for (const Property& p : e.Properties)
       {
-        unsigned long long n = 1;
-        if (p.List && (!in.ReadWord(word) || !ParseCount(word, n)))
+        std::uint64_t n = 1;
+        if (p.List && (!in.ReadWord(word) || !vtkXDOCParseCount(word, n)))
         {
           why = cut + e.Name + " data";
           return false;

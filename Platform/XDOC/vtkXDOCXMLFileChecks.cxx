@@ -56,18 +56,6 @@ struct Tag
   }
 };
 
-bool ParseCount(const std::string& word, std::uint64_t& count)
-{
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && (*end == '\0' || *end == ' ');
-}
-
 int Base64Value(int c)
 {
   if (c >= 'A' && c <= 'Z')
@@ -484,7 +472,7 @@ bool XMLWalk::Run(std::string& why)
       {
         std::uint64_t n = 0;
         const std::string text = tag.Get(c.Key, "0");
-        if (!ParseCount(text, n))
+        if (!vtkXDOCParseCount(text, n))
         {
           why = "a bad " + std::string(c.Key) + " \"" + text + "\"";
           return false;
@@ -537,7 +525,7 @@ bool XMLWalk::Run(std::string& why)
       return false;
     }
     std::uint64_t components = 1, tuples = 0;
-    if (!ParseCount(tag.Get("NumberOfComponents", "1"), components) || components == 0)
+    if (!vtkXDOCParseCount(tag.Get("NumberOfComponents", "1"), components) || components == 0)
     {
       why = "a bad NumberOfComponents \"" + tag.Get("NumberOfComponents") + "\"";
       return false;
@@ -556,7 +544,7 @@ bool XMLWalk::Run(std::string& why)
     {
       tuples = cells;
     }
-    else if (section == "FieldData" && !ParseCount(tag.Get("NumberOfTuples", "0"), tuples))
+    else if (section == "FieldData" && !vtkXDOCParseCount(tag.Get("NumberOfTuples", "0"), tuples))
     {
       why = "a bad NumberOfTuples \"" + tag.Get("NumberOfTuples") + "\"";
       return false;
@@ -578,7 +566,7 @@ bool XMLWalk::Run(std::string& why)
     b.TypeSize = typeSize;
     if (format == "appended")
     {
-      if (!ParseCount(tag.Get("offset", "0"), b.Position))
+      if (!vtkXDOCParseCount(tag.Get("offset", "0"), b.Position))
       {
         why = "a bad offset of the array \"" + b.Name + "\"";
         return false;
