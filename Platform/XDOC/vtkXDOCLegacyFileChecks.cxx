@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -410,8 +411,12 @@ bool LegacyWalk::Run(std::string& why)
   bool ok = this->In.ReadLine(line, 256) && line.compare(0, 22, "# vtk DataFile Version") == 0;
   if (ok)
   {
-    this->Major = std::atoi(line.c_str() + 22);
-    ok = this->In.ReadLine(line, 1 << 16) && line.find('\0') == std::string::npos && this->In.ReadLine(line, 256);
+    // "major.minor", as VTK's reader takes it; anything else is read by
+    // other rules than the ones checked here.
+    int minor = 0;
+    char rest = 0;
+    ok = std::sscanf(line.c_str() + 22, " %d.%d %c", &this->Major, &minor, &rest) == 2 && this->Major >= 0 && minor >= 0;
+    ok = ok && this->In.ReadLine(line, 1 << 16) && line.find('\0') == std::string::npos && this->In.ReadLine(line, 256);
   }
   if (!ok)
   {

@@ -207,6 +207,15 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
       ended = true;
       break;
     }
+    if (keyword == "comment" || keyword == "obj_info")
+    {
+      continue;
+    }
+    if (keyword != "format" && keyword != "element" && keyword != "property")
+    {
+      why = "an unknown line in the header: \"" + line.substr(0, 60) + "\"";
+      return false;
+    }
     if (keyword == "format")
     {
       words >> format;
@@ -256,6 +265,11 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
         return false;
       }
       words >> p.Name;
+      if (p.List && elements.back().Name == "vertex")
+      {
+        why = "a list property of the vertex element: " + line;
+        return false;
+      }
       elements.back().Properties.push_back(p);
     }
   }
@@ -448,33 +462,55 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     why = "an unknown PLY format: " + format;
     return false;
   }
-  std::string word;
+  // VTK's text parser takes a row from one line, and reads past the words
+  // of a line that has fewer than the row needs: every row is one line of
+  // exactly its values.
+  std::string line;
+  std::vector<std::string> words;
   for (const Element& e : elements)
   {
-    // Every row holds at least one value: a character and a separator.
+    // Every row holds at least one value: a character and a line end.
     const std::uint64_t most = (in.GetRemaining() + 1) / 2;
     if (e.Count > most)
     {
       why = vtkXDOCDeclaresTooMany(e.Count, RowsOf(e).c_str(), most);
       return false;
     }
-    for (unsigned long long r = 0; r < e.Count; ++r)
+    for (std::uint64_t r = 0; r < e.Count; ++r)
     {
+      if (!in.ReadLine(line, 1 << 20))
+      {
+        why = cut + e.Name + " data";
+        return false;
+      }
+      words.clear();
+      std::istringstream split(line);
+      for (std::string w; split >> w;)
+      {
+        words.push_back(w);
+      }
+      size_t at = 0;
       for (const Property& p : e.Properties)
       {
         std::uint64_t n = 1;
-        if (p.List && (!in.ReadWord(word) || !vtkXDOCParseCount(word, n)))
+        if (p.List && (at >= words.size() || !vtkXDOCParseCount(words[at++], n)))
         {
-          why = cut + e.Name + " data";
+          why = "a row of its " + e.Name + " data that is not a whole line of its values";
           return false;
         }
-        for (unsigned long long k = 0; k < n; ++k)
+        if (n > words.size() - at)
         {
-          if (!in.ReadWord(word))
+          if (in.GetRemaining() == 0)
           {
             why = cut + e.Name + " data";
             return false;
           }
+          why = "a row of its " + e.Name + " data that is not a whole line of its values";
+          return false;
+        }
+        for (std::uint64_t k = 0; k < n; ++k)
+        {
+          const std::string& word = words[at++];
           // VTK's text parser frees twice what it took from a word that is
           // not a number.
           if (!IsNumber(word))
@@ -487,13 +523,18 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
             char* end = nullptr;
             errno = 0;
             long long index = std::strtoll(word.c_str(), &end, 10);
-            if (*end || errno != 0 || index < 0 || static_cast<unsigned long long>(index) >= vertices)
+            if (*end || errno != 0 || index < 0 || static_cast<std::uint64_t>(index) >= vertices)
             {
               why = badIndex;
               return false;
             }
           }
         }
+      }
+      if (at != words.size())
+      {
+        why = "a row of its " + e.Name + " data that is not a whole line of its values";
+        return false;
       }
     }
   }

@@ -182,6 +182,12 @@ TEST(HostileModelFiles, PLY)
     { "face-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
         "element face 1\nproperty list uchar int corners\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
       "a \"face\" element without a vertex_indices list" },
+    { "split-row.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0\n0\n1 0 0\n0 1 0\n",
+      "a row of its vertex data that is not a whole line of its values" },
+    { "header-line.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element*face 1\nend_header\n",
+      "an unknown line in the header: \"element*face 1\"" },
+    { "vertex-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "property list uchar int vertex_indices\nend_header\n",
+      "a list property of the vertex element" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
@@ -237,6 +243,8 @@ TEST(HostileModelFiles, VTKLegacy)
     { "section.vtk", LegacyHead + LegacyPoints + "WHATEVER 3\n", "an unknown section \"WHATEVER\"" },
     { "type.vtk", LegacyHead + "POINTS 3 quaternion\n0 0 0\n", "an unknown data type \"quaternion\"" },
     { "nan.vtk", LegacyHead + "POINTS 3 float\n0 0 0 nan 0 0 0 1 0\n" + cells51, "Error reading ascii data" },
+    { "version.vtk", "# vtk DataFile Version 5.\x11" "1\nhostile\nASCII\nDATASET POLYDATA\n" + LegacyPoints + cells51,
+      "not a VTK legacy file" },
     { "nul.vtk", old + LegacyPoints + "POLYGONS 1 4\n3 0 1" + std::string(4, '\0') + " 2\n", "a NUL byte in its text" },
     { "points-only.vtk", LegacyHead + LegacyPoints, "holds 3 points but no cells" },
   });
