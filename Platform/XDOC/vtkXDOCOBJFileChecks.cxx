@@ -69,13 +69,16 @@ bool vtkXDOCOBJFileIsSound(vtkXDOCInputFile& file, std::string& why)
     ++number;
     const char* p = line.c_str();
     const char* end = p + line.size();
+    // Words are split at every blank VTK's reader skips, carriage returns
+    // and form feeds too.
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
     auto word = [&](const char*& start) -> size_t {
-      while (p < end && (*p == ' ' || *p == '\t'))
+      while (p < end && blank(*p))
       {
         ++p;
       }
       start = p;
-      while (p < end && *p != ' ' && *p != '\t')
+      while (p < end && !blank(*p))
       {
         ++p;
       }

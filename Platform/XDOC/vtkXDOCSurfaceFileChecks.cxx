@@ -199,6 +199,12 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
   bool ended = false;
   while (in.GetPosition() < HeaderLimit && in.ReadLine(line))
   {
+    if (line.find('\0') != std::string::npos)
+    {
+      // VTK's header parser stops at it and reads on from what it missed.
+      why = "a NUL byte in the header";
+      return false;
+    }
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;
@@ -228,6 +234,14 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
       {
         why = "a bad element line in the header: " + line;
         return false;
+      }
+      for (const Element& other : elements)
+      {
+        if (other.Name == e.Name)
+        {
+          why = "the element \"" + e.Name + "\" twice in the header";
+          return false;
+        }
       }
       elements.push_back(e);
     }

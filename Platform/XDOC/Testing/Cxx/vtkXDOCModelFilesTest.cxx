@@ -137,6 +137,7 @@ TEST(HostileModelFiles, OBJ)
     { "empty-normal.obj", Triangle + "vn 0 0 1\nf 1// 2// 3//\n", "a malformed vertex" },
     { "uneven.obj", Triangle + "vt 0 0\nf 1/1 2 3\n", "name texture coordinates or normals unevenly" },
     { "four-parts.obj", Triangle + "f 1/1/1/1 2 3\n", "a malformed vertex" },
+    { "carriage-return.obj", Triangle + "\rf 1/1/1 2 3\n", "unevenly at line 4" },
     { "short.obj", "v 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "a vertex with 2 coordinates" },
     { "points-only.obj", Triangle, "holds 3 points but no cells" },
   });
@@ -188,6 +189,10 @@ TEST(HostileModelFiles, PLY)
       "an unknown line in the header: \"element*face 1\"" },
     { "vertex-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "property list uchar int vertex_indices\nend_header\n",
       "a list property of the vertex element" },
+    { "twice.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "the element \"vertex\" twice in the header" },
+    { "nul.ply", "ply\nformat ascii 1." + std::string(1, '\0') + "0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "a NUL byte in the header" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
