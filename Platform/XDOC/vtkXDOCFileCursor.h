@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -218,5 +219,21 @@ private:
   std::size_t Have = 0;   ///< valid bytes in Buffer
   bool ReadFailed = false;
 };
+
+/**
+ * A count as files write it: decimal digits only, within 64 bits; false for
+ * anything else (a sign, a blank, a fraction, an overflow).
+ */
+inline bool vtkXDOCParseCount(const std::string& word, std::uint64_t& count)
+{
+  if (word.empty() || word[0] < '0' || word[0] > '9')
+  {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  count = std::strtoull(word.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
 
 #endif

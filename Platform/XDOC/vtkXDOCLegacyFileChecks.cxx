@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -49,17 +50,9 @@ std::string Lower(std::string s)
   return s;
 }
 
-bool ParseCount(const std::string& word, std::uint64_t& count)
-{
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
-}
+// VTK's reader stops its strings at a NUL byte and then reads on from a
+// null pointer.
+const char* const NulInText = "a NUL byte in its text";
 
 class LegacyWalk
 {
@@ -83,12 +76,16 @@ private:
     {
       return this->Fail(std::string("the file ends before ") + what);
     }
+    if (word.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
     return true;
   }
   bool Count(std::uint64_t& n, const std::string& section)
   {
     std::string word;
-    if (!this->Word(word, ("the counts of " + section).c_str()) || !ParseCount(word, n))
+    if (!this->Word(word, ("the counts of " + section).c_str()) || !vtkXDOCParseCount(word, n))
     {
       return this->Fail("a bad count in its " + section + " section: \"" + word + "\"");
     }
@@ -172,6 +169,10 @@ bool LegacyWalk::Data(std::uint64_t elements, std::uint64_t components, const st
     {
       return this->Fail(std::string("the file ends inside its ") + what);
     }
+    if (word.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
   }
   return true;
 }
@@ -219,6 +220,10 @@ bool LegacyWalk::CellList(std::uint64_t cells, std::uint64_t size, const std::st
       {
         return this->Fail("the file ends inside its " + section + " section");
       }
+      if (word.find('\0') != std::string::npos)
+      {
+        return this->Fail(NulInText);
+      }
       errno = 0;
       value = std::strtoll(word.c_str(), &end, 10);
       if (*end || errno != 0)
@@ -252,6 +257,10 @@ bool LegacyWalk::SkipMetadata()
   this->EndOfLine();
   while (this->In.ReadLine(line))
   {
+    if (line.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
     if (line.find_first_not_of(" \t\r") == std::string::npos)
     {
       return true;
@@ -300,6 +309,10 @@ bool LegacyWalk::Attributes(std::uint64_t tuples, const std::string& keyword)
     // SCALARS name type [components]
     std::string line;
     this->In.ReadLine(line);
+    if (line.find('\0') != std::string::npos)
+    {
+      return this->Fail(NulInText);
+    }
     std::istringstream words(line);
     std::uint64_t components = 1;
     std::string extra;
@@ -307,7 +320,7 @@ bool LegacyWalk::Attributes(std::uint64_t tuples, const std::string& keyword)
     {
       return this->Fail("a bad SCALARS line: \"" + line + "\"");
     }
-    if (words >> extra && (!ParseCount(extra, components) || components == 0 || components > 4))
+    if (words >> extra && (!vtkXDOCParseCount(extra, components) || components == 0 || components > 4))
     {
       return this->Fail("a bad component count in a SCALARS line: \"" + line + "\"");
     }
@@ -398,8 +411,12 @@ bool LegacyWalk::Run(std::string& why)
   bool ok = this->In.ReadLine(line, 256) && line.compare(0, 22, "# vtk DataFile Version") == 0;
   if (ok)
   {
-    this->Major = std::atoi(line.c_str() + 22);
-    ok = this->In.ReadLine(line, 1 << 16) && this->In.ReadLine(line, 256);
+    // "major.minor", as VTK's reader takes it; anything else is read by
+    // other rules than the ones checked here.
+    int minor = 0;
+    char rest = 0;
+    ok = std::sscanf(line.c_str() + 22, " %d.%d %c", &this->Major, &minor, &rest) == 2 && this->Major >= 0 && minor >= 0;
+    ok = ok && this->In.ReadLine(line, 1 << 16) && line.find('\0') == std::string::npos && this->In.ReadLine(line, 256);
   }
   if (!ok)
   {
@@ -425,6 +442,11 @@ bool LegacyWalk::Run(std::string& why)
   bool attributes = false;
   while (this->In.ReadWord(word))
   {
+    if (word.find('\0') != std::string::npos)
+    {
+      why = NulInText;
+      return false;
+    }
     const std::string keyword = Lower(word);
     bool ok2 = true;
     if (keyword == "points")

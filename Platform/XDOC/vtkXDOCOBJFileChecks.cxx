@@ -69,13 +69,16 @@ bool vtkXDOCOBJFileIsSound(vtkXDOCInputFile& file, std::string& why)
     ++number;
     const char* p = line.c_str();
     const char* end = p + line.size();
+    // Words are split at every blank VTK's reader skips, carriage returns
+    // and form feeds too.
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
     auto word = [&](const char*& start) -> size_t {
-      while (p < end && (*p == ' ' || *p == '\t'))
+      while (p < end && blank(*p))
       {
         ++p;
       }
       start = p;
-      while (p < end && *p != ' ' && *p != '\t')
+      while (p < end && !blank(*p))
       {
         ++p;
       }
@@ -136,54 +139,77 @@ bool vtkXDOCOBJFileIsSound(vtkXDOCInputFile& file, std::string& why)
     }
     const char* start = nullptr;
     size_t refs = 0;
+    int lineShape = 0;
     for (size_t n = word(start); n > 0; n = word(start))
     {
       ++refs;
-      // "v", "v/t", "v//n" or "v/t/n"
-      const char* part = start;
+      // "v", "v/t", "v//n" or "v/t/n": at most three parts, the vertex
+      // always there, a texture coordinate or a normal after a slash only
+      // when given. VTK's reader dereferences what an empty part implies.
+      const char* parts[3] = { nullptr, nullptr, nullptr };
+      size_t lengths[3] = { 0, 0, 0 };
+      int count = 0;
       const char* stop = start + n;
-      for (int k = 0; k < 3 && part <= stop; ++k)
+      for (const char* part = start; count < 4;)
       {
         const char* slash = static_cast<const char*>(std::memchr(part, '/', static_cast<size_t>(stop - part)));
         const char* partEnd = slash ? slash : stop;
-        if (partEnd > part || k == 0)
+        if (count < 3)
         {
-          long long index = 0;
-          if (!ParseIndex(part, static_cast<size_t>(partEnd - part), index))
-          {
-            why = "a " + keyword + " line names a " + kinds[k].Name + " that is not a whole number (\"" +
-              std::string(start, n < 40 ? n : 40) + "\")" + at();
-            return false;
-          }
-          Kind& kd = kinds[k];
-          if (index == 0)
-          {
-            why = "a " + keyword + " line names " + kd.Name + " 0 (they count from 1)" + at();
-            return false;
-          }
-          if (index < 0 && -index > kd.Count)
-          {
-            why = "a " + keyword + " line names " + kd.Name + " " + std::to_string(index) + " of " +
-              std::to_string(kd.Count) + at();
-            return false;
-          }
-          if (index > kd.Largest)
-          {
-            kd.Largest = index;
-            kd.LargestLine = number;
-          }
+          parts[count] = part;
+          lengths[count] = static_cast<size_t>(partEnd - part);
         }
+        ++count;
         if (!slash)
         {
           break;
         }
-        if (k == 2)
+        part = slash + 1;
+      }
+      const std::string text(start, n < 40 ? n : 40);
+      const bool wellFormed = count <= 3 && lengths[0] > 0 && (count < 2 || lengths[1] > 0 || count == 3) &&
+        (count < 3 || lengths[2] > 0);
+      if (!wellFormed)
+      {
+        why = "a " + keyword + " line with a malformed vertex \"" + text + "\"" + at();
+        return false;
+      }
+      const int shape = (lengths[1] > 0 ? 1 : 0) | (count == 3 ? 2 : 0);
+      if (refs > 1 && shape != lineShape)
+      {
+        why = "a " + keyword + " line whose vertices name texture coordinates or normals unevenly" + at();
+        return false;
+      }
+      lineShape = shape;
+      for (int k = 0; k < 3; ++k)
+      {
+        if (k >= count || lengths[k] == 0)
         {
-          why = "a " + keyword + " line with more than three indices in \"" + std::string(start, n < 40 ? n : 40) +
-            "\"" + at();
+          continue;
+        }
+        long long index = 0;
+        Kind& kd = kinds[k];
+        if (!ParseIndex(parts[k], lengths[k], index))
+        {
+          why = "a " + keyword + " line names a " + kd.Name + " that is not a whole number (\"" + text + "\")" + at();
           return false;
         }
-        part = slash + 1;
+        if (index == 0)
+        {
+          why = "a " + keyword + " line names " + kd.Name + " 0 (they count from 1)" + at();
+          return false;
+        }
+        if (index < 0 && -index > kd.Count)
+        {
+          why = "a " + keyword + " line names " + kd.Name + " " + std::to_string(index) + " of " +
+            std::to_string(kd.Count) + at();
+          return false;
+        }
+        if (index > kd.Largest)
+        {
+          kd.Largest = index;
+          kd.LargestLine = number;
+        }
       }
     }
     if (refs == 0)

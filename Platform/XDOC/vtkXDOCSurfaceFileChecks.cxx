@@ -13,6 +13,7 @@
 #include <vtkTypeInt64Array.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +41,7 @@ struct Property
 struct Element
 {
   std::string Name;
-  unsigned long long Count = 0;
+  std::uint64_t Count = 0;
   std::vector<Property> Properties;
 };
 
@@ -94,16 +95,13 @@ std::string RowsOf(const Element& e)
   return "\"" + e.Name + "\" rows";
 }
 
-bool ParseCount(const std::string& word, unsigned long long& count)
+/** True when all of @a word is a number in C notation. */
+bool IsNumber(const std::string& word)
 {
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
+  static locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
   char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
+  strtod_l(word.c_str(), &end, c);
+  return !word.empty() && end == word.c_str() + word.size();
 }
 
 /** The longest PLY header read; real headers are a few hundred bytes. */
@@ -137,7 +135,7 @@ bool vtkXDOCSTLFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     for (size_t i = 0; start && i < (size < 512 ? size : 512); ++i)
     {
       const unsigned char c = start[i];
-      if (c >= 0x7f || (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v'))
+      if (c >= 0x7f || (c < 0x20 && c != '\n' && c != '\r' && c != '\t'))
       {
         text = false;
         break;
@@ -201,6 +199,12 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
   bool ended = false;
   while (in.GetPosition() < HeaderLimit && in.ReadLine(line))
   {
+    if (line.find('\0') != std::string::npos)
+    {
+      // VTK's header parser stops at it and reads on from what it missed.
+      why = "a NUL byte in the header";
+      return false;
+    }
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;
@@ -208,6 +212,15 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
     {
       ended = true;
       break;
+    }
+    if (keyword == "comment" || keyword == "obj_info")
+    {
+      continue;
+    }
+    if (keyword != "format" && keyword != "element" && keyword != "property")
+    {
+      why = "an unknown line in the header: \"" + line.substr(0, 60) + "\"";
+      return false;
     }
     if (keyword == "format")
     {
@@ -217,10 +230,18 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
     {
       Element e;
       std::string count;
-      if (!(words >> e.Name >> count) || !ParseCount(count, e.Count))
+      if (!(words >> e.Name >> count) || !vtkXDOCParseCount(count, e.Count))
       {
         why = "a bad element line in the header: " + line;
         return false;
+      }
+      for (const Element& other : elements)
+      {
+        if (other.Name == e.Name)
+        {
+          why = "the element \"" + e.Name + "\" twice in the header";
+          return false;
+        }
       }
       elements.push_back(e);
     }
@@ -258,6 +279,11 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
         return false;
       }
       words >> p.Name;
+      if (p.List && elements.back().Name == "vertex")
+      {
+        why = "a list property of the vertex element: " + line;
+        return false;
+      }
       elements.back().Properties.push_back(p);
     }
   }
@@ -282,6 +308,46 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
   {
     return false;
   }
+  if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
+  {
+    why = "an unknown PLY format: " + format;
+    return false;
+  }
+  // VTK's reader needs the points' coordinates; without them it fails on a
+  // path that leaks what it read of the header.
+  bool coordinates[3] = { false, false, false };
+  for (const Element& e : elements)
+  {
+    for (const Property& p : e.Properties)
+    {
+      for (int k = 0; k < 3 && e.Name == "vertex" && !p.List; ++k)
+      {
+        coordinates[k] = coordinates[k] || p.Name == std::string(1, static_cast<char>('x' + k));
+      }
+    }
+  }
+  if (!coordinates[0] || !coordinates[1] || !coordinates[2])
+  {
+    why = "no \"vertex\" element with x, y and z";
+    return false;
+  }
+
+  // Nor can it do without the faces' point lists: it frees what it did not
+  // allocate when a face element has none.
+  for (const Element& e : elements)
+  {
+    bool indices = false;
+    for (const Property& p : e.Properties)
+    {
+      indices = indices || (p.List && (p.Name == "vertex_indices" || p.Name == "vertex_index"));
+    }
+    if (e.Name == "face" && !indices)
+    {
+      why = "a \"face\" element without a vertex_indices list";
+      return false;
+    }
+  }
+
   // Faces that name points the file does not hold would reach VTK as cells
   // with invalid point IDs.
   unsigned long long vertices = 0;
@@ -358,22 +424,42 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
             in.Skip(n * static_cast<std::uint64_t>(p.Size));
             continue;
           }
-          for (unsigned long long k = 0; k < n; ++k)
+          // The ids of a list, a window at a time.
+          for (unsigned long long k = 0; k < n;)
           {
-            const unsigned char* item = in.Peek(static_cast<size_t>(p.Size));
-            if (!item)
+            const size_t chunk = static_cast<size_t>(n - k < 16384 ? n - k : 16384);
+            const unsigned char* items = in.Peek(chunk * static_cast<size_t>(p.Size));
+            if (!items)
             {
               why = cut + e.Name + " data";
               return false;
             }
-            const unsigned long long raw = ReadUnsigned(item, p.Size, big);
-            in.Skip(static_cast<std::uint64_t>(p.Size));
-            const bool negative = p.Signed && (raw >> (8 * p.Size - 1)) != 0;
-            if (negative || raw >= vertices)
+            bool bad = false;
+            if (p.Size == 4 && !big)
+            {
+              for (size_t j = 0; j < chunk; ++j)
+              {
+                std::uint32_t raw;
+                std::memcpy(&raw, items + 4 * j, 4);
+                // Signed ids: a negative one is a large unsigned one.
+                bad |= raw >= vertices;
+              }
+            }
+            else
+            {
+              for (size_t j = 0; j < chunk; ++j)
+              {
+                const unsigned long long raw = ReadUnsigned(items + j * p.Size, p.Size, big);
+                bad |= (p.Signed && (raw >> (8 * p.Size - 1)) != 0) || raw >= vertices;
+              }
+            }
+            if (bad)
             {
               why = badIndex;
               return false;
             }
+            in.Skip(chunk * static_cast<std::uint64_t>(p.Size));
+            k += chunk;
           }
         }
       }
@@ -390,31 +476,60 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     why = "an unknown PLY format: " + format;
     return false;
   }
-  std::string word;
+  // VTK's text parser takes a row from one line, and reads past the words
+  // of a line that has fewer than the row needs: every row is one line of
+  // exactly its values.
+  std::string line;
+  std::vector<std::string> words;
   for (const Element& e : elements)
   {
-    // Every row holds at least one value: a character and a separator.
+    // Every row holds at least one value: a character and a line end.
     const std::uint64_t most = (in.GetRemaining() + 1) / 2;
     if (e.Count > most)
     {
       why = vtkXDOCDeclaresTooMany(e.Count, RowsOf(e).c_str(), most);
       return false;
     }
-    for (unsigned long long r = 0; r < e.Count; ++r)
+    for (std::uint64_t r = 0; r < e.Count; ++r)
     {
+      if (!in.ReadLine(line, 1 << 20))
+      {
+        why = cut + e.Name + " data";
+        return false;
+      }
+      words.clear();
+      std::istringstream split(line);
+      for (std::string w; split >> w;)
+      {
+        words.push_back(w);
+      }
+      size_t at = 0;
       for (const Property& p : e.Properties)
       {
-        unsigned long long n = 1;
-        if (p.List && (!in.ReadWord(word) || !ParseCount(word, n)))
+        std::uint64_t n = 1;
+        if (p.List && (at >= words.size() || !vtkXDOCParseCount(words[at++], n)))
         {
-          why = cut + e.Name + " data";
+          why = "a row of its " + e.Name + " data that is not a whole line of its values";
           return false;
         }
-        for (unsigned long long k = 0; k < n; ++k)
+        if (n > words.size() - at)
         {
-          if (!in.ReadWord(word))
+          if (in.GetRemaining() == 0)
           {
             why = cut + e.Name + " data";
+            return false;
+          }
+          why = "a row of its " + e.Name + " data that is not a whole line of its values";
+          return false;
+        }
+        for (std::uint64_t k = 0; k < n; ++k)
+        {
+          const std::string& word = words[at++];
+          // VTK's text parser frees twice what it took from a word that is
+          // not a number.
+          if (!IsNumber(word))
+          {
+            why = "a value that is not a number in its " + e.Name + " data: \"" + word.substr(0, 40) + "\"";
             return false;
           }
           if (isIndexList(e, p))
@@ -422,13 +537,18 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
             char* end = nullptr;
             errno = 0;
             long long index = std::strtoll(word.c_str(), &end, 10);
-            if (*end || errno != 0 || index < 0 || static_cast<unsigned long long>(index) >= vertices)
+            if (*end || errno != 0 || index < 0 || static_cast<std::uint64_t>(index) >= vertices)
             {
               why = badIndex;
               return false;
             }
           }
         }
+      }
+      if (at != words.size())
+      {
+        why = "a row of its " + e.Name + " data that is not a whole line of its values";
+        return false;
       }
     }
   }
@@ -437,14 +557,29 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
 
 namespace
 {
+// The loops below run over every point and id of a large surface after each
+// read: they test blocks without branching, so that the compiler can use
+// vector instructions, and look for the failing element only in a block
+// that failed.
+const vtkIdType Block = 4096;
+
 template <typename T>
 bool AllFinite(const T* v, vtkIdType n, vtkIdType& bad)
 {
-  for (vtkIdType i = 0; i < n; ++i)
+  for (vtkIdType start = 0; start < n; start += Block)
   {
-    if (!std::isfinite(v[i]))
+    const vtkIdType end = start + Block < n ? start + Block : n;
+    bool finite = true;
+    for (vtkIdType i = start; i < end; ++i)
     {
-      bad = i;
+      // Not finite exactly when v - v is not 0 (inf - inf and nan are nan).
+      finite &= (v[i] - v[i]) == T(0);
+    }
+    if (!finite)
+    {
+      for (bad = start; bad < end && std::isfinite(v[bad]); ++bad)
+      {
+      }
       return false;
     }
   }
@@ -475,26 +610,30 @@ bool CellsAreSound(Array* offsets, Array* connectivity, vtkIdType points, std::s
     why = "a cell array's offsets do not span its point ids";
     return false;
   }
+  bool falls = false;
   for (vtkIdType i = 1; i < n; ++i)
   {
-    if (o[i] < o[i - 1])
-    {
-      why = "a cell array's offsets fall";
-      return false;
-    }
+    falls |= o[i] < o[i - 1];
+  }
+  if (falls)
+  {
+    why = "a cell array's offsets fall";
+    return false;
   }
   const auto* c = size > 0 ? connectivity->GetPointer(0) : nullptr;
-  using Value = typename std::remove_pointer<decltype(c)>::type;
-  const Value limit = static_cast<Value>(points);
+  using Value = typename std::remove_cv<typename std::remove_pointer<decltype(c)>::type>::type;
+  using Unsigned = typename std::make_unsigned<Value>::type;
+  // A negative id becomes a large unsigned one: one maximum tests both ends.
+  Unsigned largest = 0;
   for (vtkIdType i = 0; i < size; ++i)
   {
-    // One comparison: a negative id becomes a large unsigned one.
-    if (static_cast<typename std::make_unsigned<Value>::type>(c[i]) >=
-      static_cast<typename std::make_unsigned<Value>::type>(limit))
-    {
-      why = "a cell names a point the file does not hold";
-      return false;
-    }
+    const Unsigned id = static_cast<Unsigned>(c[i]);
+    largest = id > largest ? id : largest;
+  }
+  if (size > 0 && largest >= static_cast<Unsigned>(points))
+  {
+    why = "a cell names a point the file does not hold";
+    return false;
   }
   return true;
 }

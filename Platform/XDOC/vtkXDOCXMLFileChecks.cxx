@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace
 {
 /** zlib inflates at most 1032 bytes from one; a margin for the block's framing. */
@@ -54,18 +56,6 @@ struct Tag
   }
 };
 
-bool ParseCount(const std::string& word, std::uint64_t& count)
-{
-  if (word.empty() || word[0] < '0' || word[0] > '9')
-  {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  count = std::strtoull(word.c_str(), &end, 10);
-  return errno == 0 && (*end == '\0' || *end == ' ');
-}
-
 int Base64Value(int c)
 {
   if (c >= 'A' && c <= 'Z')
@@ -86,8 +76,19 @@ struct Block
 {
   std::uint64_t Position = 0;
   bool Base64 = false;
+  bool Ascii = false;
   std::uint64_t Bytes = 0; ///< the array's declared size in bytes
   std::string Name;
+  std::string Section; ///< Verts, Lines, Strips, Polys, ...
+  int TypeSize = 0;
+  // Found by CheckBlock (binary) or while reading the text (ASCII):
+  std::uint64_t DataBytes = 0; ///< the data's size, inflated
+  std::uint64_t Values = 0;    ///< ASCII: the words of the data
+  std::string LastWord;        ///< ASCII: the last one
+  std::uint64_t HeaderChars = 0; ///< compressed: the header's bytes (or characters) in the file
+  std::uint64_t LastOffset = 0;  ///< compressed: where the last block begins in the compressed data
+  std::uint64_t LastCompressed = 0;
+  std::uint64_t LastInflated = 0;
 };
 
 class XMLWalk
@@ -107,7 +108,11 @@ private:
   }
   /** The next tag, skipping text, comments and processing instructions. */
   bool NextTag(Tag& tag);
-  bool CheckBlock(const Block& b);
+  bool CheckBlock(Block& b);
+  /** The last value of the binary array @a b (checked), as a signed integer. */
+  bool LastValue(const Block& b, long long& value);
+  /** Reads the words of an ASCII array's data, up to the next tag. */
+  void ReadText(Block& b);
   /** @a n bytes of a block's header at the cursor, decoded when base64. */
   bool HeaderBytes(bool base64, std::uint64_t offset, std::size_t n, std::vector<unsigned char>& out);
   std::uint64_t HeaderValue(const unsigned char* p) const
@@ -265,7 +270,7 @@ bool XMLWalk::HeaderBytes(bool base64, std::uint64_t offset, std::size_t n, std:
   return true;
 }
 
-bool XMLWalk::CheckBlock(const Block& b)
+bool XMLWalk::CheckBlock(Block& b)
 {
   const std::uint64_t end = this->In.GetSize();
   if (b.Position > end)
@@ -288,6 +293,7 @@ bool XMLWalk::CheckBlock(const Block& b)
     {
       return this->Fail("the array \"" + b.Name + "\" " + vtkXDOCDeclaresTooMany(bytes, "bytes", held));
     }
+    b.DataBytes = bytes;
     return true;
   }
   const std::uint64_t blocks = this->HeaderValue(h.data());
@@ -315,20 +321,111 @@ bool XMLWalk::CheckBlock(const Block& b)
     {
       return this->Fail(cut);
     }
-    compressed += bytes;
     const std::uint64_t inflated = i + 1 == blocks && lastSize != 0 ? lastSize : blockSize;
+    if (i + 1 == blocks)
+    {
+      b.LastOffset = compressed;
+      b.LastCompressed = bytes;
+      b.LastInflated = inflated;
+    }
+    compressed += bytes;
+    b.DataBytes += inflated;
     if (inflated > bytes * Expansion + 64)
     {
       return this->Fail("the array \"" + b.Name + "\" declares blocks larger than its compressed data can hold");
     }
     largest = inflated > largest ? inflated : largest;
   }
+  b.HeaderChars = b.Base64 ? (headerBytes + 2) / 3 * 4 : headerBytes;
   // A single short block still names the compressor's block size, which
   // sizes the reader's buffer: bounded by the data, or by a small buffer.
   if (blockSize > largest && blockSize > compressed * Expansion + 64 && blockSize > (std::uint64_t(1) << 26))
   {
     return this->Fail("the array \"" + b.Name + "\" declares blocks larger than its compressed data can hold");
   }
+  return true;
+}
+
+void XMLWalk::ReadText(Block& b)
+{
+  b.Ascii = true;
+  std::string word;
+  for (int c = this->In.PeekByte(); c >= 0 && c != '<'; c = this->In.PeekByte())
+  {
+    this->In.Get();
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+    {
+      if (!word.empty())
+      {
+        b.LastWord.swap(word);
+        word.clear();
+        ++b.Values;
+      }
+      continue;
+    }
+    if (word.size() < 64)
+    {
+      word.push_back(static_cast<char>(c));
+    }
+  }
+  if (!word.empty())
+  {
+    b.LastWord.swap(word);
+    ++b.Values;
+  }
+}
+
+bool XMLWalk::LastValue(const Block& b, long long& value)
+{
+  const std::size_t size = static_cast<std::size_t>(b.TypeSize);
+  std::vector<unsigned char> bytes;
+  if (!this->Compressed)
+  {
+    // Header and data are one stream.
+    const std::uint64_t at = static_cast<std::uint64_t>(this->HeaderSize) + b.DataBytes - size;
+    if (!this->In.Seek(b.Position) || !this->HeaderBytes(b.Base64, at, static_cast<std::size_t>((b.Base64 ? at % 3 : 0) + size), bytes))
+    {
+      return false;
+    }
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(b.Base64 ? at % 3 : 0));
+  }
+  else
+  {
+    // The last block, inflated: its compressed bytes follow the header and
+    // the blocks before it.
+    std::vector<unsigned char> packed;
+    const std::uint64_t skip = b.LastOffset;
+    if (!this->In.Seek(b.Position + b.HeaderChars) ||
+      !this->HeaderBytes(b.Base64, skip, static_cast<std::size_t>((b.Base64 ? skip % 3 : 0) + b.LastCompressed), packed))
+    {
+      return false;
+    }
+    packed.erase(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(b.Base64 ? skip % 3 : 0));
+    std::vector<unsigned char> inflated(static_cast<std::size_t>(b.LastInflated));
+    uLongf length = static_cast<uLongf>(inflated.size());
+    if (uncompress(inflated.data(), &length, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      length < size)
+    {
+      return false;
+    }
+    bytes.assign(inflated.begin() + static_cast<std::ptrdiff_t>(length - size), inflated.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  if (bytes.size() < size)
+  {
+    return false;
+  }
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < size; ++i)
+  {
+    const std::size_t k = this->BigEndian ? i : size - 1 - i;
+    v = (v << 8) | bytes[k];
+  }
+  // Sign-extend the ids' signed types.
+  if (size < 8 && (v >> (8 * size - 1)))
+  {
+    v |= ~std::uint64_t(0) << (8 * size);
+  }
+  value = static_cast<long long>(v);
   return true;
 }
 
@@ -350,6 +447,7 @@ bool XMLWalk::Run(std::string& why)
   std::uint64_t points = 0, cells = 0;
   std::string section; ///< the element a DataArray lies in
   std::vector<Block> blocks;
+  std::vector<Block> checked; ///< inline arrays, checked where they lie
   bool appendedBase64 = false;
   std::uint64_t appended = 0;
   bool haveAppended = false;
@@ -374,7 +472,7 @@ bool XMLWalk::Run(std::string& why)
       {
         std::uint64_t n = 0;
         const std::string text = tag.Get(c.Key, "0");
-        if (!ParseCount(text, n))
+        if (!vtkXDOCParseCount(text, n))
         {
           why = "a bad " + std::string(c.Key) + " \"" + text + "\"";
           return false;
@@ -427,9 +525,15 @@ bool XMLWalk::Run(std::string& why)
       return false;
     }
     std::uint64_t components = 1, tuples = 0;
-    if (!ParseCount(tag.Get("NumberOfComponents", "1"), components) || components == 0)
+    if (!vtkXDOCParseCount(tag.Get("NumberOfComponents", "1"), components) || components == 0)
     {
       why = "a bad NumberOfComponents \"" + tag.Get("NumberOfComponents") + "\"";
+      return false;
+    }
+    if (section == "Points" && components != 3)
+    {
+      // VTK's reader refuses such points on a path that leaks the array.
+      why = "the points' array has " + std::to_string(components) + " components, not 3";
       return false;
     }
     if (section == "PointData" || section == "Points")
@@ -440,7 +544,7 @@ bool XMLWalk::Run(std::string& why)
     {
       tuples = cells;
     }
-    else if (section == "FieldData" && !ParseCount(tag.Get("NumberOfTuples", "0"), tuples))
+    else if (section == "FieldData" && !vtkXDOCParseCount(tag.Get("NumberOfTuples", "0"), tuples))
     {
       why = "a bad NumberOfTuples \"" + tag.Get("NumberOfTuples") + "\"";
       return false;
@@ -458,9 +562,11 @@ bool XMLWalk::Run(std::string& why)
     Block b;
     b.Name = tag.Get("Name");
     b.Bytes = bytes;
+    b.Section = section;
+    b.TypeSize = typeSize;
     if (format == "appended")
     {
-      if (!ParseCount(tag.Get("offset", "0"), b.Position))
+      if (!vtkXDOCParseCount(tag.Get("offset", "0"), b.Position))
       {
         why = "a bad offset of the array \"" + b.Name + "\"";
         return false;
@@ -485,6 +591,12 @@ bool XMLWalk::Run(std::string& why)
         return false;
       }
       this->In.Seek(here);
+      checked.push_back(b);
+    }
+    else if (format == "ascii" && tag.Get("Name") != "" && (b.Name == "offsets" || b.Name == "connectivity"))
+    {
+      this->ReadText(b);
+      checked.push_back(b);
     }
   }
   if (!this->Why.empty())
@@ -503,6 +615,48 @@ bool XMLWalk::Run(std::string& why)
     if (__builtin_add_overflow(b.Position, appended, &b.Position) || !this->CheckBlock(b))
     {
       why = this->Why.empty() ? "the data of the array \"" + b.Name + "\" lies past the end of the file" : this->Why;
+      return false;
+    }
+  }
+  checked.insert(checked.end(), blocks.begin(), blocks.end());
+  // VTK's reader sizes each cell array's ids by the last of its offsets
+  // before it reads them: that offset must fit the ids the file holds.
+  for (const Block& o : checked)
+  {
+    if (o.Name != "offsets" || (o.Ascii ? o.Values == 0 : o.DataBytes < static_cast<std::uint64_t>(o.TypeSize)))
+    {
+      continue;
+    }
+    const Block* ids = nullptr;
+    for (const Block& c : checked)
+    {
+      if (c.Name == "connectivity" && c.Section == o.Section)
+      {
+        ids = &c;
+      }
+    }
+    long long last = 0;
+    bool read = false;
+    if (o.Ascii)
+    {
+      char* end = nullptr;
+      errno = 0;
+      last = std::strtoll(o.LastWord.c_str(), &end, 10);
+      read = errno == 0 && *end == '\0';
+    }
+    else
+    {
+      read = o.TypeSize > 0 && this->LastValue(o, last);
+    }
+    if (!read)
+    {
+      why = "cannot read the last offset of its " + o.Section;
+      return false;
+    }
+    const std::uint64_t held = !ids ? 0 : ids->Ascii ? ids->Values : ids->DataBytes / static_cast<std::uint64_t>(ids->TypeSize ? ids->TypeSize : 1);
+    if (last < 0 || static_cast<std::uint64_t>(last) > held)
+    {
+      why = "its " + o.Section + " " + vtkXDOCDeclaresTooMany(static_cast<std::uint64_t>(last), "point ids", held);
       return false;
     }
   }

@@ -133,6 +133,11 @@ TEST(HostileModelFiles, OBJ)
     { "nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "not finite at line 1" },
     { "inf.obj", "v 0 0 0\nv 1 -inf 0\nv 0 1 0\nf 1 2 3\n", "not finite at line 2" },
     { "range.obj", "v 0 0 0\nv 1 0 1e999\nv 0 1 0\nf 1 2 3\n", "not finite" },
+    { "empty-texture.obj", Triangle + "vn 0 0 1\nf 1/ 2 3\n", "a malformed vertex \"1/\" at line 5" },
+    { "empty-normal.obj", Triangle + "vn 0 0 1\nf 1// 2// 3//\n", "a malformed vertex" },
+    { "uneven.obj", Triangle + "vt 0 0\nf 1/1 2 3\n", "name texture coordinates or normals unevenly" },
+    { "four-parts.obj", Triangle + "f 1/1/1/1 2 3\n", "a malformed vertex" },
+    { "carriage-return.obj", Triangle + "\rf 1/1/1 2 3\n", "unevenly at line 4" },
     { "short.obj", "v 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "a vertex with 2 coordinates" },
     { "points-only.obj", Triangle, "holds 3 points but no cells" },
   });
@@ -169,9 +174,27 @@ TEST(HostileModelFiles, PLY)
         Bytes(xyz, sizeof(xyz)) + std::string(1, '\3') + U32(0) + U32(1) + U32(0xffffffffu),
       "a face names a point the file does not hold" },
     { "no-header-end.ply", ascii + "element vertex 3\n", "not a PLY file" },
+    { "no-vertex.ply", ascii + "obj_info vertex_indices\nend_header\n0 0 0\n", "no \"vertex\" element with x, y and z" },
+    { "no-z.ply", ascii + "element vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n",
+      "no \"vertex\" element with x, y and z" },
     { "nan.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
       "point 1 is not finite" },
+    { "face-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader +
+        "element face 1\nproperty list uchar int corners\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+      "a \"face\" element without a vertex_indices list" },
+    { "split-row.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0\n0\n1 0 0\n0 1 0\n",
+      "a row of its vertex data that is not a whole line of its values" },
+    { "header-line.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element*face 1\nend_header\n",
+      "an unknown line in the header: \"element*face 1\"" },
+    { "vertex-list.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "property list uchar int vertex_indices\nend_header\n",
+      "a list property of the vertex element" },
+    { "twice.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "the element \"vertex\" twice in the header" },
+    { "nul.ply", "ply\nformat ascii 1." + std::string(1, '\0') + "0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "a NUL byte in the header" },
+    { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
+      "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
       "holds 3 points but no cells" },
   });
@@ -191,6 +214,9 @@ TEST(HostileModelFiles, STL)
     { "solid-count.stl", BinarySTL("solid x", 0x7fffffff, {}) + "\nendsolid\n",
       "declares 2147483647 triangles but the file holds at most 0" },
     { "count.stl", BinarySTL("x", 1000, one), "declares 1000 triangles but the file holds at most 1" },
+    // Control characters make VTK's reader take a "solid" file as binary.
+    { "solid-control.stl", "solid: \v\v" + std::string(68, '\v') + "endsolid\v\vraomram",
+      "declares 1768714099 triangles but the file holds at most 0" },
     { "sparse.stl", BinarySTL("x", 1, one), "bytes after its 1 triangles", std::uint64_t(1) << 31 },
     { "header.stl", "abc", "not an STL file" },
     { "no-end.stl", text, "the file ends before \"endsolid\"" },
@@ -222,6 +248,9 @@ TEST(HostileModelFiles, VTKLegacy)
     { "section.vtk", LegacyHead + LegacyPoints + "WHATEVER 3\n", "an unknown section \"WHATEVER\"" },
     { "type.vtk", LegacyHead + "POINTS 3 quaternion\n0 0 0\n", "an unknown data type \"quaternion\"" },
     { "nan.vtk", LegacyHead + "POINTS 3 float\n0 0 0 nan 0 0 0 1 0\n" + cells51, "Error reading ascii data" },
+    { "version.vtk", "# vtk DataFile Version 5.\x11" "1\nhostile\nASCII\nDATASET POLYDATA\n" + LegacyPoints + cells51,
+      "not a VTK legacy file" },
+    { "nul.vtk", old + LegacyPoints + "POLYGONS 1 4\n3 0 1" + std::string(4, '\0') + " 2\n", "a NUL byte in its text" },
     { "points-only.vtk", LegacyHead + LegacyPoints, "holds 3 points but no cells" },
   });
 }
@@ -285,6 +314,17 @@ TEST(HostileModelFiles, VTP)
       "the array \"\" declares 1099511627776 bytes but the file holds at most 20" },
     { "offset.vtp", withOffset("99999999999"),
       "lies past the end of the file" },
+    { "components.vtp", raw + ">\n" + std::string(piece).replace(piece.find("\"3\""), 3, "\"2\"") + U64(8) + std::string(8, '\0'),
+      "the points' array has 2 components, not 3" },
+    // The reader sizes the ids by the last offset before it reads them.
+    { "last-offset.vtp",
+      raw + ">\n<PolyData><Piece NumberOfPoints=\"3\" NumberOfPolys=\"1\"><Points><DataArray type=\"Float32\" "
+            "NumberOfComponents=\"3\" format=\"appended\" offset=\"0\"/></Points><Polys><DataArray type=\"Int64\" "
+            "Name=\"connectivity\" format=\"appended\" offset=\"44\"/><DataArray type=\"Int64\" Name=\"offsets\" "
+            "format=\"appended\" offset=\"76\"/></Polys></Piece></PolyData>\n<AppendedData encoding=\"raw\">\n_" +
+        U64(36) + std::string(36, '\0') + U64(24) + U64(0) + U64(1) + U64(2) + U64(16) + U64(0) + U64(std::uint64_t(1) << 40) +
+        "\n</AppendedData></VTKFile>\n",
+      "its Polys declares 1099511627776 point ids but the file holds at most 3" },
     { "nan.vtp", ReadWholeFile(folder.File("nan.vtp")), "point 1 is not finite" },
     { "points-only.vtp", ReadWholeFile(folder.File("bare.vtp")), "holds 3 points but no cells" },
     { "cut.vtp", good.substr(0, good.size() / 2), "cannot read" },
