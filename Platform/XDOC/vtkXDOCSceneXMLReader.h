@@ -28,6 +28,10 @@
  * stays without data), an XML syntax error (nodes completed before it are
  * kept). A file that cannot be opened or whose root element is not
  * `XDOCScene` changes nothing.
+ *
+ * A scene file read without an XML error also clears its folder of what an
+ * unfinished save left (vtkXDOCSceneFolder::RemoveLeftovers: save data
+ * files the scene file does not name), unless a save of it is under way.
  */
 #ifndef vtkXDOCSceneXMLReader_h
 #define vtkXDOCSceneXMLReader_h
@@ -36,6 +40,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class vtkXDOCScene;
 
@@ -62,6 +67,12 @@ public:
    * caller keep its scene when the file is no scene at all.
    */
   int CanReadFile(const char* fileName);
+
+  /**
+   * The data files the scene file @a fileName names (`Data file=`), as
+   * written there. 0 when it cannot be read as a scene file.
+   */
+  static int GetDataFileNames(const char* fileName, std::vector<std::string>& names);
 
   /** The problems of the last Read, one per line; empty after a full success. */
   const char* GetErrorText() { return this->ErrorText.c_str(); }

@@ -3,6 +3,8 @@
 #include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCSceneFolder.h"
+#include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <set>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 vtkStandardNewMacro(vtkXDOCSceneXMLWriter);
@@ -143,6 +146,17 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail("cannot write " + sceneFile + ": it is a folder");
   }
 
+  std::string error;
+  const std::string token = vtkXDOCSceneFolder::NewSaveToken(error);
+  if (token.empty())
+  {
+    return this->Fail(error);
+  }
+  const std::string stagedScene = folder + "/." + vtkXDOCSceneXMLPaths::Base(sceneFile) + "." + token;
+  // The data files the scene file names now, to be removed once the new one is in place.
+  std::vector<std::string> previousData;
+  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, previousData);
+
   struct DataFile
   {
     vtkXDOCNode* Node;
@@ -186,11 +200,12 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     }
     if (writer)
     {
-      std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
+      const std::string safeID = vtkXDOCSceneXMLPaths::SafeFileName(id);
+      std::string dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID, extension);
       // IDs that differ only in characters a file name cannot hold.
       for (int k = 2; usedNames.count(dataName); ++k)
       {
-        dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
+        dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID + "-" + std::to_string(k), extension);
       }
       usedNames.insert(dataName);
       data.push_back({ node, writer, dataName });
@@ -205,17 +220,6 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       xml.Unrepresentable + "\"");
   }
 
-  // Everything is written under staging names first, the scene file last;
-  // only when all of it is on disk are the names given, so that a failure
-  // leaves the previous scene and its data files as they were.
-  std::vector<std::pair<std::string, std::string>> staged;
-  auto discard = [&staged](const std::string& message) {
-    for (const auto& s : staged)
-    {
-      std::remove(s.first.c_str());
-    }
-    return message;
-  };
   for (const DataFile& d : data)
   {
     if (vtksys::SystemTools::FileIsDirectory(folder + "/" + d.Name))
@@ -223,47 +227,90 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       return this->Fail("cannot write " + folder + "/" + d.Name + ": it is a folder");
     }
   }
+
+  // One step: new data files under this save's own names, then the scene
+  // file that names them, renamed into place; only that rename changes what
+  // the scene is. A crash before it leaves the previous scene whole, after
+  // it the new one; what is left over is unreferenced and goes at the next
+  // save or open.
+  vtkXDOCSceneFolder::Lock lock;
+  if (!lock.Acquire(sceneFile, error))
+  {
+    return this->Fail(error);
+  }
+  this->SaveStep("locked");
+  std::vector<std::string> created;
+  auto discard = [&created](const std::string& message) {
+    for (const std::string& f : created)
+    {
+      unlink(f.c_str());
+    }
+    return message;
+  };
+  {
+    vtkXDOCAtomicFile::NewFilesOnly newFiles;
+    for (const DataFile& d : data)
+    {
+      const std::string path = folder + "/" + d.Name;
+      d.Writer->SetFileName(path.c_str());
+      // The failure is reported once, by the writer of the scene.
+      vtkNew<vtkCallbackCommand> quiet;
+      d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
+      if (!d.Writer->WriteData(d.Node))
+      {
+        return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + d.Writer->GetErrorText()));
+      }
+      created.push_back(path);
+      this->SaveStep("data file written");
+    }
+    if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
+    {
+      for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+      {
+        error.replace(at, stagedScene.size(), sceneFile);
+      }
+      return this->Fail(discard(error));
+    }
+    created.push_back(stagedScene);
+  }
+  this->SaveStep("scene file written");
+  if (std::rename(stagedScene.c_str(), sceneFile.c_str()) != 0)
+  {
+    return this->Fail(discard(std::string("cannot replace ") + sceneFile + ": " + std::strerror(errno)));
+  }
+  created.clear();
+  if (!vtkXDOCAtomicFile::SyncFolder(folder, error))
+  {
+    return this->Fail("saved, but " + error);
+  }
+  this->SaveStep("committed");
+
+  std::set<std::string> keep;
   for (const DataFile& d : data)
   {
-    const std::string final = folder + "/" + d.Name;
-    const std::string staging = folder + "/.saving." + d.Name;
-    d.Writer->SetFileName(staging.c_str());
-    // The failure is reported once, by the writer of the scene.
-    vtkNew<vtkCallbackCommand> quiet;
-    d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
-    if (!d.Writer->WriteData(d.Node))
-    {
-      std::string why = d.Writer->GetErrorText();
-      // The reason names the file the user will see.
-      for (size_t at = why.find(staging); at != std::string::npos; at = why.find(staging))
-      {
-        why.replace(at, staging.size(), final);
-      }
-      return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + why));
-    }
-    staged.emplace_back(staging, final);
+    keep.insert(d.Name);
   }
-  const std::string stagedScene = folder + "/.saving." + vtkXDOCSceneXMLPaths::Base(sceneFile);
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
+  std::set<std::string> previous;
+  for (const std::string& name : previousData)
   {
-    for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+    // Only what an earlier save of this scene wrote: plain names beside it.
+    if (name.find('/') == std::string::npos && name.compare(0, stem.size() + 1, stem + ".") == 0)
     {
-      error.replace(at, stagedScene.size(), sceneFile);
+      previous.insert(name);
     }
-    return this->Fail(discard(error));
   }
-  staged.emplace_back(stagedScene, sceneFile);
-  for (size_t i = 0; i < staged.size(); ++i)
+  for (size_t n = vtkXDOCSceneFolder::RemoveLeftovers(folder, vtkXDOCSceneXMLPaths::Base(sceneFile), keep, previous)
+                    .size();
+       n > 0; --n)
   {
-    if (std::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0)
-    {
-      const std::string why = std::string("cannot replace ") + staged[i].second + ": " + std::strerror(errno);
-      staged.erase(staged.begin(), staged.begin() + static_cast<long>(i));
-      return this->Fail(discard(why));
-    }
+    this->SaveStep("leftover removed");
   }
   return 1;
+}
+
+void vtkXDOCSceneXMLWriter::SaveStep(const char* step)
+{
+  this->InvokeEvent(SaveStepEvent, const_cast<char*>(step));
 }
 
 void vtkXDOCSceneXMLWriter::PrintSelf(ostream& os, vtkIndent indent)

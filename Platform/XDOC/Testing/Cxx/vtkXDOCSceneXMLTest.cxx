@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -170,12 +171,15 @@ TEST(XDOCSceneXML, ASavedSceneOpensAsTheSameScene)
   vtkNew<vtkXDOCSceneXMLWriter> writer;
   ASSERT_EQ(writer->Write(scene, file.c_str()), 1) << writer->GetErrorText();
 
-  // Data files beside the scene, named relative to it; the model keeps its format.
+  // Data files beside the scene, named relative to it under this save's
+  // token; the model keeps its format. Nothing else is left in the folder.
   const std::string xml = ReadWholeFile(file);
-  EXPECT_NE(xml.find("file=\"session.vtkXDOCModelNode1.stl\""), std::string::npos) << xml;
-  EXPECT_NE(xml.find("file=\"session.vtkXDOCFiducialListNode1.csv\""), std::string::npos) << xml;
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{ "session.vtkXDOCFiducialListNode1.csv",
-                              "session.vtkXDOCModelNode1.stl", "session.xml" }));
+  std::smatch token;
+  ASSERT_TRUE(std::regex_search(xml, token, std::regex("file=\"session\\.([0-9a-f]{16})\\.vtkXDOCModelNode1\\.stl\""))) << xml;
+  const std::string t = token[1];
+  EXPECT_NE(xml.find("file=\"session." + t + ".vtkXDOCFiducialListNode1.csv\""), std::string::npos) << xml;
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{ "session." + t + ".vtkXDOCFiducialListNode1.csv",
+                              "session." + t + ".vtkXDOCModelNode1.stl", "session.xml" }));
 
   // Opened from another folder, after the scene folder was moved.
   TempFolder moved;
