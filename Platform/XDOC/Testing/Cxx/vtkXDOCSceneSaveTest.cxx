@@ -285,3 +285,30 @@ TEST(XDOCSceneSave, ASecondSaverOfTheSameSceneFailsWithWords)
   EXPECT_EQ(OpenedVersion(file, why), 2) << why;
   EXPECT_EQ(SaveQuietly(scene, file), 1) << "the lock went with the saver";
 }
+
+TEST(XDOCSceneSave, ASceneFileThatCannotBeWrittenTakesTheNewDataFilesWithIt)
+{
+  TempFolder folder;
+  const std::string file = folder.File("session.xml");
+  vtkNew<vtkXDOCScene> scene;
+  BuildScene(scene, 1);
+  ASSERT_EQ(SaveQuietly(scene, file), 1);
+  const std::vector<std::string> names = folder.Names();
+  const std::string xml = ReadWholeFile(file);
+  // Small data files, a scene file above the size limit.
+  BuildScene(scene, 1);
+  for (int i = 0; i < 200; ++i)
+  {
+    scene->GetNthNode(0)->SetAttribute(("note" + std::to_string(i)).c_str(), "a long enough attribute value");
+  }
+  int status = RunInChild([&]() {
+    struct rlimit rl = { 8192, 8192 };
+    setrlimit(RLIMIT_FSIZE, &rl);
+    std::string error;
+    int written = SaveQuietly(scene, file, &error);
+    return written ? 1 : (error.find("File too large") == std::string::npos ? 2 : 0);
+  });
+  EXPECT_EQ(status, 0) << "1: reported success, 2: another reason";
+  EXPECT_EQ(folder.Names(), names) << "no new data file is left";
+  EXPECT_EQ(ReadWholeFile(file), xml);
+}
