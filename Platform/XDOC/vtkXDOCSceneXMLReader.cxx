@@ -179,6 +179,13 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
   {
     return 0;
   }
+  // Read would refuse it: the caller must not give up its scene for it.
+  if (in.GetSize() > MaximumFileSize)
+  {
+    this->ErrorText = std::string(fileName) + " is " + std::to_string(in.GetSize()) + " bytes, above the limit of " +
+      std::to_string(MaximumFileSize) + " bytes";
+    return 0;
+  }
   ParseState state;
   state.Parser = XML_ParserCreate("UTF-8");
   XML_SetUserData(state.Parser, &state);
@@ -441,15 +448,12 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
       problems.push_back(where + "unknown storage class \"" + dataStorage + "\"; its data is not read");
       continue;
     }
-    if (dataName.empty() || !vtksys::SystemTools::FileExists(dataFile, true))
+    // A FIFO, a device or a folder is refused before any reader opens it.
+    if (dataName.empty() || !vtkXDOCInputFile::Check(dataFile, error))
     {
-      problems.push_back(where + "data file \"" + dataFile + "\" is missing");
-      continue;
-    }
-    // A FIFO or a device in the scene's folder is refused before any reader opens it.
-    if (!vtkXDOCInputFile::Check(dataFile, error))
-    {
-      problems.push_back(where + "data file: " + error);
+      problems.push_back(where + (dataName.empty() || !vtksys::SystemTools::FileExists(dataFile)
+                                     ? "data file \"" + dataFile + "\" is missing"
+                                     : "data file: " + error));
       continue;
     }
     vtkNew<vtkCallbackCommand> quiet;

@@ -62,7 +62,8 @@ public:
   int Read(vtkXDOCScene* scene, const char* fileName);
 
   /**
-   * 1 when @a fileName can be opened and its root element is `XDOCScene`;
+   * 1 when @a fileName can be opened, is within MaximumFileSize and its
+   * root element is `XDOCScene`;
    * else 0, with the reason in GetErrorText (no error report). Lets a
    * caller keep its scene when the file is no scene at all.
    */

@@ -28,6 +28,8 @@
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -489,4 +491,59 @@ TEST(XDOCSceneXML, DuplicateIDsAndCyclicParentsAreProblemsOfTheFile)
   EXPECT_STREQ(a->GetTransformNodeID(), "B");
   EXPECT_EQ(b->GetTransformNodeID(), nullptr);
   EXPECT_EQ(c->GetTransformNodeID(), nullptr);
+}
+
+TEST(XDOCSceneXML, HostileSceneAndDataFilesAreRefusedWithWordsWithoutBlocking)
+{
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("fifo.xml").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", folder.File("zero.xml").c_str()), 0);
+  // Sparse, above 4 GiB: its size as an int would be 282 bytes.
+  const std::string huge = folder.File("huge.xml");
+  WriteWholeFile(huge, "<?xml version=\"1.0\"?>\n<XDOCScene version=\"1\">\n");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>((std::uint64_t(1) << 32) + 282)), 0);
+  struct Case
+  {
+    std::string File;
+    std::string Expected;
+  };
+  const Case cases[] = {
+    { folder.File("fifo.xml"), "fifo.xml is a FIFO, not a regular file" },
+    { folder.File("zero.xml"), "zero.xml is a device, not a regular file" },
+    { folder.Path, folder.Path + " is a folder, not a regular file" },
+    { huge, "huge.xml is 4294967578 bytes, above the limit of 1073741824 bytes" },
+  };
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(reader->CanReadFile(c.File.c_str()), 0);
+    EXPECT_EQ(ReadQuietly(reader, scene, c.File), 0);
+    EXPECT_NE(std::string(reader->GetErrorText()).find(c.Expected), std::string::npos) << reader->GetErrorText();
+    EXPECT_EQ(scene->GetNumberOfNodes(), 0);
+  }
+
+  // Data files that are no regular files: named, and the rest is read.
+  WriteWholeFile(folder.File("points.csv"), "label,x,y,z,selected,visible\r\nA,1,2,3,1,1\r\n");
+  ASSERT_EQ(mkdir(folder.File("sub").c_str(), 0700), 0);
+  const std::string file = folder.File("data.xml");
+  std::string xml = "<?xml version=\"1.0\"?>\n<XDOCScene version=\"1\">\n";
+  const char* data[] = { "fifo.xml", "zero.xml", "sub", "points.csv" };
+  for (int i = 0; i < 4; ++i)
+  {
+    xml += "  <Node class=\"vtkXDOCFiducialListNode\" id=\"F" + std::to_string(i) + "\">\n"
+      "    <Data storage=\"vtkXDOCFiducialListStorageNode\" file=\"" + data[i] + "\"/>\n  </Node>\n";
+  }
+  WriteWholeFile(file, xml + "</XDOCScene>\n");
+  EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
+  const std::string errors = reader->GetErrorText();
+  for (const char* expected : { "line 4: node \"F0\": data file: ", "fifo.xml is a FIFO, not a regular file",
+         "line 7: node \"F1\": data file: ", "zero.xml is a device, not a regular file",
+         "line 10: node \"F2\": data file: ", "sub is a folder, not a regular file" })
+  {
+    EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+  }
+  ASSERT_EQ(scene->GetNumberOfNodes(), 4);
+  EXPECT_EQ(vtkXDOCFiducialListNode::SafeDownCast(scene->GetNodeByID("F3"))->GetNumberOfFiducials(), 1);
 }
