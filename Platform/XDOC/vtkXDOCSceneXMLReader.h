@@ -17,7 +17,9 @@
  * references to it follow. An ID that the file gives to two nodes is a
  * problem of the file: the second node gets a new ID, and references to the
  * ID go to the first. References are resolved through the scene's lookup by
- * ID and a table of the file's IDs, so reading is linear in the nodes.
+ * ID and a table of the file's IDs, so reading is linear in the nodes (the
+ * cycle check of a parent transform walks the parent's chain, so a chain of
+ * k transforms nested in one another costs k*k/2 lookups).
  *
  * Problems do not stop the reading: what can be read is kept, and each
  * problem is a line of GetErrorText, in words, with the line of the scene

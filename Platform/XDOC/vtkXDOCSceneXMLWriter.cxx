@@ -153,9 +153,6 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail(error);
   }
   const std::string stagedScene = folder + "/." + vtkXDOCSceneXMLPaths::Base(sceneFile) + "." + token;
-  // The data files the scene file names now, to be removed once the new one is in place.
-  std::vector<std::string> previousData;
-  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, previousData);
 
   struct DataFile
   {
@@ -239,6 +236,9 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail(error);
   }
   this->SaveStep("locked");
+  // The data files the scene file names now, to be removed once the new one is in place.
+  std::vector<std::string> previousData;
+  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, previousData);
   std::vector<std::string> created;
   auto discard = [&created](const std::string& message) {
     for (const std::string& f : created)

@@ -25,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -176,9 +175,11 @@ TEST(XDOCSceneXML, ASavedSceneOpensAsTheSameScene)
   // Data files beside the scene, named relative to it under this save's
   // token; the model keeps its format. Nothing else is left in the folder.
   const std::string xml = ReadWholeFile(file);
-  std::smatch token;
-  ASSERT_TRUE(std::regex_search(xml, token, std::regex("file=\"session\\.([0-9a-f]{16})\\.vtkXDOCModelNode1\\.stl\""))) << xml;
-  const std::string t = token[1];
+  const size_t at = xml.find("file=\"session.");
+  ASSERT_NE(at, std::string::npos) << xml;
+  const std::string t = xml.substr(at + 14, 16);
+  EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos) << t;
+  EXPECT_NE(xml.find("file=\"session." + t + ".vtkXDOCModelNode1.stl\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("file=\"session." + t + ".vtkXDOCFiducialListNode1.csv\""), std::string::npos) << xml;
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{ "session." + t + ".vtkXDOCFiducialListNode1.csv",
                               "session." + t + ".vtkXDOCModelNode1.stl", "session.xml" }));
