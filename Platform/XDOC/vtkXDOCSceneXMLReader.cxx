@@ -441,11 +441,13 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
     const std::string dataName = m.Data->Get("file");
     const std::string where = "line " + std::to_string(m.Data->Line) + ": node \"" + m.FileID + "\": ";
     const std::string dataFile = vtkXDOCSceneXMLPaths::Resolve(folder, dataName);
-    vtkSmartPointer<vtkXDOCStorageNode> storage;
-    storage.TakeReference(vtkXDOCStorageNode::SafeDownCast(scene->CreateNodeByClass(dataStorage.c_str())));
+    vtkSmartPointer<vtkXDOCNode> made;
+    made.TakeReference(scene->CreateNodeByClass(dataStorage.c_str()));
+    vtkXDOCStorageNode* storage = vtkXDOCStorageNode::SafeDownCast(made);
     if (!storage)
     {
-      problems.push_back(where + "unknown storage class \"" + dataStorage + "\"; its data is not read");
+      problems.push_back(where + (made ? "\"" + dataStorage + "\" is not a storage class" :
+                                         "unknown storage class \"" + dataStorage + "\"") + "; its data is not read");
       continue;
     }
     // A FIFO, a device or a folder is refused before any reader opens it.

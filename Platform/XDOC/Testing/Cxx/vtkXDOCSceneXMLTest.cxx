@@ -269,6 +269,9 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
   <Node class="vtkXDOCLinearTransformNode" id="T2" name="projective">
     <Matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 1 1</Matrix>
   </Node>
+  <Node class="vtkXDOCFiducialListNode" id="F2">
+    <Data storage="vtkXDOCModelNode" file="points.csv"/>
+  </Node>
 )");
   vtkNew<vtkXDOCScene> scene;
   vtkNew<vtkXDOCSceneXMLReader> reader;
@@ -280,12 +283,13 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
          "line 12: node \"M1\": \"transform\" reference to \"F1\" (vtkXDOCFiducialListNode) does not fit",
          "gone.vtp\" is missing",
          "line 16: node \"T2\": the matrix's last row is not 0 0 0 1; the identity is kept",
+         "line 19: node \"F2\": \"vtkXDOCModelNode\" is not a storage class; its data is not read",
          "XML error: no element found",
        })
   {
     EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
   }
-  ASSERT_EQ(scene->GetNumberOfNodes(), 4);
+  ASSERT_EQ(scene->GetNumberOfNodes(), 5);
   auto* t1 = vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNodeByID("T1"));
   ASSERT_NE(t1, nullptr);
   EXPECT_EQ(t1->GetMatrixTransformToParent()->GetElement(2, 3), 6);
@@ -303,7 +307,7 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
     EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
     EXPECT_NE(std::string(reader->GetErrorText()).find("is not a scene file"), std::string::npos)
       << reader->GetErrorText();
-    EXPECT_EQ(scene->GetNumberOfNodes(), 4);
+    EXPECT_EQ(scene->GetNumberOfNodes(), 5);
   }
   EXPECT_EQ(ReadQuietly(reader, scene, folder.File("none.xml")), 0);
   EXPECT_NE(std::string(reader->GetErrorText()).find("No such file"), std::string::npos);
