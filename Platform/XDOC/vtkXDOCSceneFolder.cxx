@@ -67,13 +67,6 @@ std::string vtkXDOCSceneFolder::DataFileName(
   return stem + "." + token + "." + name + extension;
 }
 
-bool vtkXDOCSceneFolder::IsSaveDataFileName(const std::string& stem, const std::string& name)
-{
-  const size_t at = stem.size() + 1;
-  return name.size() > at + TokenLength + 1 && name.compare(0, stem.size(), stem) == 0 && name[stem.size()] == '.' &&
-    IsHex(name, at, TokenLength) && name[at + TokenLength] == '.';
-}
-
 bool vtkXDOCSceneFolder::IsSceneTemporaryName(const std::string& base, const std::string& name)
 {
   const std::string prefix = "." + base + ".";
@@ -82,9 +75,8 @@ bool vtkXDOCSceneFolder::IsSceneTemporaryName(const std::string& base, const std
 }
 
 std::set<std::string> vtkXDOCSceneFolder::RemoveLeftovers(const std::string& folder, const std::string& sceneBase,
-  const std::set<std::string>& keep, const std::set<std::string>& alsoRemove)
+  const std::set<std::string>& keep, const std::set<std::string>& candidates)
 {
-  const std::string stem = vtkXDOCSceneXMLPaths::Stem(sceneBase);
   std::set<std::string> removed;
   DIR* dir = opendir(folder.c_str());
   if (!dir)
@@ -94,9 +86,8 @@ std::set<std::string> vtkXDOCSceneFolder::RemoveLeftovers(const std::string& fol
   while (dirent* e = readdir(dir))
   {
     const std::string name = e->d_name;
-    const bool ours = IsSaveDataFileName(stem, name) || IsSceneTemporaryName(sceneBase, name) ||
-      alsoRemove.count(name) != 0;
-    if (!ours || keep.count(name) || name == sceneBase)
+    const bool ours = candidates.count(name) != 0 || IsSceneTemporaryName(sceneBase, name);
+    if (!ours || keep.count(name) || name == sceneBase || name == "." || name == "..")
     {
       continue;
     }
@@ -146,6 +137,29 @@ bool vtkXDOCSceneFolder::Lock::Acquire(const std::string& sceneFile, std::string
     {
       this->Descriptor = fd;
       this->Path = path;
+      this->Recorded.clear();
+      // What a holder that died listed: a bounded read, names one per line.
+      std::string text;
+      char buf[65536];
+      ssize_t n;
+      while (text.size() < (std::size_t(16) << 20) && (n = read(fd, buf, sizeof(buf))) > 0)
+      {
+        text.append(buf, static_cast<size_t>(n));
+      }
+      for (size_t at = 0; at < text.size();)
+      {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+        {
+          break; // a line cut short by the crash
+        }
+        const std::string name = text.substr(at, end - at);
+        if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..")
+        {
+          this->Recorded.insert(name);
+        }
+        at = end + 1;
+      }
       return true;
     }
     close(fd);
@@ -163,4 +177,44 @@ void vtkXDOCSceneFolder::Lock::Release()
     close(this->Descriptor);
     this->Descriptor = -1;
   }
+}
+
+void vtkXDOCSceneFolder::Lock::ClearRecorded()
+{
+  this->Recorded.clear();
+  if (this->Descriptor >= 0 && ftruncate(this->Descriptor, 0) != 0)
+  {
+    // The old list stays: its files are gone, so it only costs a look.
+  }
+}
+
+void vtkXDOCSceneFolder::Lock::Record(const std::set<std::string>& names)
+{
+  if (this->Descriptor < 0)
+  {
+    return;
+  }
+  std::string text;
+  for (const std::string& n : names)
+  {
+    text += n + "\n";
+  }
+  lseek(this->Descriptor, 0, SEEK_END);
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0)
+  {
+    ssize_t w = write(this->Descriptor, p, left);
+    if (w < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (w <= 0)
+    {
+      return; // without the list, leftovers of a crash merely stay
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  this->Recorded.insert(names.begin(), names.end());
 }

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
+#include <sys/stat.h>
 #include <set>
 #include <unistd.h>
 #include <unordered_map>
@@ -256,21 +256,11 @@ void RemoveLeftovers(const std::string& file, const std::vector<ParsedNode>& nod
 {
   const std::string folder = vtkXDOCSceneXMLPaths::Folder(file);
   const std::string base = vtkXDOCSceneXMLPaths::Base(file);
-  const std::string stem = vtkXDOCSceneXMLPaths::Stem(file);
-  bool any = false;
-  if (DIR* dir = opendir(folder.c_str()))
-  {
-    while (dirent* e = readdir(dir))
-    {
-      // A lock file left by a saver that died goes with the lock.
-      any = any || vtkXDOCSceneFolder::IsSaveDataFileName(stem, e->d_name) ||
-        vtkXDOCSceneFolder::IsSceneTemporaryName(base, e->d_name) || "." + base + ".lock" == e->d_name;
-    }
-    closedir(dir);
-  }
+  // Only a save that did not finish leaves its lock file.
+  struct stat st;
   vtkXDOCSceneFolder::Lock lock;
   std::string busy;
-  if (!any || !lock.Acquire(file, busy))
+  if (lstat((folder + "/." + base + ".lock").c_str(), &st) != 0 || !lock.Acquire(file, busy))
   {
     return;
   }
@@ -285,7 +275,7 @@ void RemoveLeftovers(const std::string& file, const std::vector<ParsedNode>& nod
       }
     }
   }
-  vtkXDOCSceneFolder::RemoveLeftovers(folder, base, keep);
+  vtkXDOCSceneFolder::RemoveLeftovers(folder, base, keep, lock.GetRecorded());
 }
 }
 

@@ -32,8 +32,8 @@
  * `XDOCScene` changes nothing.
  *
  * A scene file read without an XML error also clears its folder of what an
- * unfinished save left (vtkXDOCSceneFolder::RemoveLeftovers: save data
- * files the scene file does not name), unless a save of it is under way.
+ * unfinished save left: the files its lock file lists that the scene file
+ * does not name (vtkXDOCSceneFolder), unless a save of it is under way.
  */
 #ifndef vtkXDOCSceneXMLReader_h
 #define vtkXDOCSceneXMLReader_h

@@ -235,10 +235,31 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   {
     return this->Fail(error);
   }
+  // The data files the scene file names now, to be removed once the new one
+  // is in place: only what an earlier save of this scene wrote, plain names
+  // beside it.
+  std::vector<std::string> named;
+  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, named);
+  std::set<std::string> previous;
+  for (const std::string& name : named)
+  {
+    if (name.find('/') == std::string::npos && name.compare(0, stem.size() + 1, stem + ".") == 0)
+    {
+      previous.insert(name);
+    }
+  }
+  // A save that died left its list in the lock file: what the scene file
+  // does not name goes now.
+  vtkXDOCSceneFolder::RemoveLeftovers(
+    folder, vtkXDOCSceneXMLPaths::Base(sceneFile), std::set<std::string>(named.begin(), named.end()), lock.GetRecorded());
+  lock.ClearRecorded();
+  std::set<std::string> listed = previous;
+  for (const DataFile& d : data)
+  {
+    listed.insert(d.Name);
+  }
+  lock.Record(listed);
   this->SaveStep("locked");
-  // The data files the scene file names now, to be removed once the new one is in place.
-  std::vector<std::string> previousData;
-  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, previousData);
   std::vector<std::string> created;
   auto discard = [&created](const std::string& message) {
     for (const std::string& f : created)
@@ -290,16 +311,8 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   {
     keep.insert(d.Name);
   }
-  std::set<std::string> previous;
-  for (const std::string& name : previousData)
-  {
-    // Only what an earlier save of this scene wrote: plain names beside it.
-    if (name.find('/') == std::string::npos && name.compare(0, stem.size() + 1, stem + ".") == 0)
-    {
-      previous.insert(name);
-    }
-  }
-  for (size_t n = vtkXDOCSceneFolder::RemoveLeftovers(folder, vtkXDOCSceneXMLPaths::Base(sceneFile), keep, previous)
+  for (size_t n = vtkXDOCSceneFolder::RemoveLeftovers(
+         folder, vtkXDOCSceneXMLPaths::Base(sceneFile), keep, lock.GetRecorded())
                     .size();
        n > 0; --n)
   {

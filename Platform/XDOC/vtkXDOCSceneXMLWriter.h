@@ -36,8 +36,10 @@
  * then the scene file under the equally unpredictable temporary name
  * ".<scene file>.<same digits>", created and flushed the same way; then one
  * rename puts it in place, which commits the save, and the folder is flushed
- * once. Only then are the files the previous scene file named, and the
- * leftovers of saves that did not finish, removed (vtkXDOCSceneFolder). A
+ * once. Only then are the files the previous scene file named removed.
+ * Before it writes anything, the save lists in its lock file the files it
+ * writes and those it is to remove, and clears what a save that died
+ * listed there (vtkXDOCSceneFolder). A
  * crash at any point leaves either the previous scene or the new one
  * complete; what it leaves over is unreferenced, and the next save or open
  * removes it. When anything cannot be written, Write fails with the reason

@@ -161,17 +161,24 @@ TEST(XDOCSceneSave, LeftoversGoAtTheNextSaveAndOnlyTheyGo)
   BuildScene(scene, 1);
   ASSERT_EQ(SaveQuietly(scene, file), 1);
   const std::vector<std::string> first = NamedFiles(file);
+  // Another scene of the same stem in the folder: its data files have the
+  // names this scene's would have.
+  vtkNew<vtkXDOCScene> neighbour;
+  BuildScene(neighbour, 2);
+  const std::string other = folder.File("session.scene");
+  ASSERT_EQ(SaveQuietly(neighbour, other), 1);
 
   const std::string victim = outside.File("victim.csv");
   WriteWholeFile(victim, "keep me\n");
-  const std::vector<std::string> others = {
-    "session.0123456789abcdef.vtkXDOCModelNode7.vtp",  // a data file of a save that died
-    ".session.xml.fedcba9876543210",                   // its scene file, not renamed
-    "session.notes.txt",                               // the user's: not of the pattern
-    "session.0123456789ABCDEF.x.vtp",                  // not a token this writer makes
-    "other.0123456789abcdef.vtkXDOCModelNode1.vtp",    // another scene's
-  };
-  for (const std::string& n : others)
+  // What a save that died leaves: a data file it listed in its lock file,
+  // its scene file not renamed, and the lock file.
+  WriteWholeFile(folder.File("session.0123456789abcdef.vtkXDOCModelNode7.vtp"), "x");
+  WriteWholeFile(folder.File(".session.xml.fedcba9876543210"), "x");
+  WriteWholeFile(folder.File(".session.xml.lock"), "session.0123456789abcdef.vtkXDOCModelNode7.vtp\n");
+  // Not listed anywhere, whatever their names: kept.
+  const std::vector<std::string> kept = { "session.notes.txt", "session.1111111111111111.vtkXDOCModelNode9.vtp",
+    "other.0123456789abcdef.vtkXDOCModelNode1.vtp" };
+  for (const std::string& n : kept)
   {
     WriteWholeFile(folder.File(n), "x");
   }
@@ -183,14 +190,16 @@ TEST(XDOCSceneSave, LeftoversGoAtTheNextSaveAndOnlyTheyGo)
   ASSERT_EQ(SaveQuietly(scene, file), 1);
 
   std::vector<std::string> expected = NamedFiles(file);
-  for (const char* n : { "session.notes.txt", "session.0123456789ABCDEF.x.vtp",
-         "other.0123456789abcdef.vtkXDOCModelNode1.vtp" })
-  {
-    expected.push_back(n);
-  }
+  std::vector<std::string> neighbours;
+  vtkXDOCSceneXMLReader::GetDataFileNames(other.c_str(), neighbours);
+  neighbours.push_back("session.scene");
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  expected.insert(expected.end(), neighbours.begin(), neighbours.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Names(), expected);
   EXPECT_EQ(ReadWholeFile(victim), "keep me\n");
+  std::string why;
+  EXPECT_EQ(OpenedVersion(other, why), 2) << why;
 
   // A scene file edited by hand to name files outside its folder: a save
   // never removes those.
