@@ -3,6 +3,7 @@
 #include "vtkXDOCInputFile.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCSceneFolder.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorageNode.h"
 
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <set>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -176,6 +179,13 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
   {
     return 0;
   }
+  // Read would refuse it: the caller must not give up its scene for it.
+  if (in.GetSize() > MaximumFileSize)
+  {
+    this->ErrorText = std::string(fileName) + " is " + std::to_string(in.GetSize()) + " bytes, above the limit of " +
+      std::to_string(MaximumFileSize) + " bytes";
+    return 0;
+  }
   ParseState state;
   state.Parser = XML_ParserCreate("UTF-8");
   XML_SetUserData(state.Parser, &state);
@@ -206,6 +216,91 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
 
 vtkXDOCSceneXMLReader::~vtkXDOCSceneXMLReader() = default;
 
+namespace
+{
+/** Parses the scene file @a file; false with the reason when it cannot be read or is no scene. */
+bool ParseSceneFile(const std::string& file, ParseState& state, std::string& syntax, std::string& error)
+{
+  std::string text;
+  if (!vtkXDOCInputFile::ReadFile(file, text, error, vtkXDOCSceneXMLReader::MaximumFileSize))
+  {
+    return false;
+  }
+  state.Parser = XML_ParserCreate("UTF-8");
+  if (!state.Parser)
+  {
+    error = "out of memory";
+    return false;
+  }
+  XML_SetUserData(state.Parser, &state);
+  XML_SetElementHandler(state.Parser, &StartElement, &EndElement);
+  XML_SetCharacterDataHandler(state.Parser, &CharacterData);
+  XML_Status status = ParseInSlices(state.Parser, text);
+  if (status != XML_STATUS_OK && XML_GetErrorCode(state.Parser) != XML_ERROR_ABORTED)
+  {
+    syntax = "line " + std::to_string(XML_GetCurrentLineNumber(state.Parser)) + ": XML error: " +
+      XML_ErrorString(XML_GetErrorCode(state.Parser)) + "; what came before it is kept";
+  }
+  XML_ParserFree(state.Parser);
+  state.Parser = nullptr;
+  if (!state.RootSeen || !state.RootIsScene)
+  {
+    error = file + " is not a scene file" + (syntax.empty() ? "" : " (" + syntax + ")");
+    return false;
+  }
+  return true;
+}
+
+/** Removes what an unfinished save of @a file left beside it, unless a save is under way. */
+void RemoveLeftovers(const std::string& file, const std::vector<ParsedNode>& nodes)
+{
+  const std::string folder = vtkXDOCSceneXMLPaths::Folder(file);
+  const std::string base = vtkXDOCSceneXMLPaths::Base(file);
+  // Only a save that did not finish leaves its lock file.
+  struct stat st;
+  vtkXDOCSceneFolder::Lock lock;
+  std::string busy;
+  if (lstat((folder + "/." + base + ".lock").c_str(), &st) != 0 || !lock.Acquire(file, busy))
+  {
+    return;
+  }
+  std::set<std::string> keep;
+  for (const ParsedNode& p : nodes)
+  {
+    for (const vtkXDOCSceneFileElement& e : p.Elements)
+    {
+      if (e.Name == "Data")
+      {
+        keep.insert(e.Get("file"));
+      }
+    }
+  }
+  vtkXDOCSceneFolder::RemoveLeftovers(folder, base, keep, lock.GetRecorded());
+}
+}
+
+int vtkXDOCSceneXMLReader::GetDataFileNames(const char* fileName, std::vector<std::string>& names)
+{
+  names.clear();
+  ParseState state;
+  std::string syntax, error;
+  if (!fileName || !ParseSceneFile(fileName, state, syntax, error))
+  {
+    return 0;
+  }
+  for (const ParsedNode& p : state.Nodes)
+  {
+    for (const vtkXDOCSceneFileElement& e : p.Elements)
+    {
+      if (e.Name == "Data" && !e.Get("file").empty())
+      {
+        names.push_back(e.Get("file"));
+      }
+    }
+  }
+  return 1;
+}
+
 int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
 {
   this->ErrorText.clear();
@@ -224,34 +319,15 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
     return fail("no file name");
   }
   const std::string file = fileName;
-  std::string text;
-  std::string error;
-  if (!vtkXDOCInputFile::ReadFile(file, text, error, MaximumFileSize))
+  ParseState state;
+  std::string syntax, error;
+  if (!ParseSceneFile(file, state, syntax, error))
   {
     return fail(error);
   }
-
-  ParseState state;
-  state.Parser = XML_ParserCreate("UTF-8");
-  if (!state.Parser)
+  if (syntax.empty())
   {
-    return fail("out of memory");
-  }
-  XML_SetUserData(state.Parser, &state);
-  XML_SetElementHandler(state.Parser, &StartElement, &EndElement);
-  XML_SetCharacterDataHandler(state.Parser, &CharacterData);
-  XML_Status status = ParseInSlices(state.Parser, text);
-  std::string syntax;
-  if (status != XML_STATUS_OK && XML_GetErrorCode(state.Parser) != XML_ERROR_ABORTED)
-  {
-    syntax = "line " + std::to_string(XML_GetCurrentLineNumber(state.Parser)) + ": XML error: " +
-      XML_ErrorString(XML_GetErrorCode(state.Parser)) + "; what came before it is kept";
-  }
-  XML_ParserFree(state.Parser);
-  std::string().swap(text);
-  if (!state.RootSeen || !state.RootIsScene)
-  {
-    return fail(file + " is not a scene file" + (syntax.empty() ? "" : " (" + syntax + ")"));
+    RemoveLeftovers(file, state.Nodes);
   }
 
   std::vector<std::string> problems = state.Problems;
@@ -355,22 +431,21 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
     const std::string dataName = m.Data->Get("file");
     const std::string where = "line " + std::to_string(m.Data->Line) + ": node \"" + m.FileID + "\": ";
     const std::string dataFile = vtkXDOCSceneXMLPaths::Resolve(folder, dataName);
-    vtkSmartPointer<vtkXDOCStorageNode> storage;
-    storage.TakeReference(vtkXDOCStorageNode::SafeDownCast(scene->CreateNodeByClass(dataStorage.c_str())));
+    vtkSmartPointer<vtkXDOCNode> made;
+    made.TakeReference(scene->CreateNodeByClass(dataStorage.c_str()));
+    vtkXDOCStorageNode* storage = vtkXDOCStorageNode::SafeDownCast(made);
     if (!storage)
     {
-      problems.push_back(where + "unknown storage class \"" + dataStorage + "\"; its data is not read");
+      problems.push_back(where + (made ? "\"" + dataStorage + "\" is not a storage class" :
+                                         "unknown storage class \"" + dataStorage + "\"") + "; its data is not read");
       continue;
     }
-    if (dataName.empty() || !vtksys::SystemTools::FileExists(dataFile, true))
+    // A FIFO, a device or a folder is refused before any reader opens it.
+    if (dataName.empty() || !vtkXDOCInputFile::Check(dataFile, error))
     {
-      problems.push_back(where + "data file \"" + dataFile + "\" is missing");
-      continue;
-    }
-    // A FIFO or a device in the scene's folder is refused before any reader opens it.
-    if (!vtkXDOCInputFile::Check(dataFile, error))
-    {
-      problems.push_back(where + "data file: " + error);
+      problems.push_back(where + (dataName.empty() || !vtksys::SystemTools::FileExists(dataFile)
+                                     ? "data file \"" + dataFile + "\" is missing"
+                                     : "data file: " + error));
       continue;
     }
     vtkNew<vtkCallbackCommand> quiet;

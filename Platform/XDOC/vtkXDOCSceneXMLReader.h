@@ -17,7 +17,9 @@
  * references to it follow. An ID that the file gives to two nodes is a
  * problem of the file: the second node gets a new ID, and references to the
  * ID go to the first. References are resolved through the scene's lookup by
- * ID and a table of the file's IDs, so reading is linear in the nodes.
+ * ID and a table of the file's IDs, so reading is linear in the nodes (the
+ * cycle check of a parent transform walks the parent's chain, so a chain of
+ * k transforms nested in one another costs k*k/2 lookups).
  *
  * Problems do not stop the reading: what can be read is kept, and each
  * problem is a line of GetErrorText, in words, with the line of the scene
@@ -28,6 +30,10 @@
  * stays without data), an XML syntax error (nodes completed before it are
  * kept). A file that cannot be opened or whose root element is not
  * `XDOCScene` changes nothing.
+ *
+ * A scene file read without an XML error also clears its folder of what an
+ * unfinished save left: the files its lock file lists that the scene file
+ * does not name (vtkXDOCSceneFolder), unless a save of it is under way.
  */
 #ifndef vtkXDOCSceneXMLReader_h
 #define vtkXDOCSceneXMLReader_h
@@ -36,6 +42,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class vtkXDOCScene;
 
@@ -57,11 +64,18 @@ public:
   int Read(vtkXDOCScene* scene, const char* fileName);
 
   /**
-   * 1 when @a fileName can be opened and its root element is `XDOCScene`;
+   * 1 when @a fileName can be opened, is within MaximumFileSize and its
+   * root element is `XDOCScene`;
    * else 0, with the reason in GetErrorText (no error report). Lets a
    * caller keep its scene when the file is no scene at all.
    */
   int CanReadFile(const char* fileName);
+
+  /**
+   * The data files the scene file @a fileName names (`Data file=`), as
+   * written there. 0 when it cannot be read as a scene file.
+   */
+  static int GetDataFileNames(const char* fileName, std::vector<std::string>& names);
 
   /** The problems of the last Read, one per line; empty after a full success. */
   const char* GetErrorText() { return this->ErrorText.c_str(); }

@@ -3,6 +3,8 @@
 #include "vtkXDOCAtomicFile.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCSceneFolder.h"
+#include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <set>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 vtkStandardNewMacro(vtkXDOCSceneXMLWriter);
@@ -143,6 +146,14 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail("cannot write " + sceneFile + ": it is a folder");
   }
 
+  std::string error;
+  const std::string token = vtkXDOCSceneFolder::NewSaveToken(error);
+  if (token.empty())
+  {
+    return this->Fail(error);
+  }
+  const std::string stagedScene = folder + "/." + vtkXDOCSceneXMLPaths::Base(sceneFile) + "." + token;
+
   struct DataFile
   {
     vtkXDOCNode* Node;
@@ -186,11 +197,12 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     }
     if (writer)
     {
-      std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
+      const std::string safeID = vtkXDOCSceneXMLPaths::SafeFileName(id);
+      std::string dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID, extension);
       // IDs that differ only in characters a file name cannot hold.
       for (int k = 2; usedNames.count(dataName); ++k)
       {
-        dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
+        dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID + "-" + std::to_string(k), extension);
       }
       usedNames.insert(dataName);
       data.push_back({ node, writer, dataName });
@@ -205,17 +217,6 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       xml.Unrepresentable + "\"");
   }
 
-  // Everything is written under staging names first, the scene file last;
-  // only when all of it is on disk are the names given, so that a failure
-  // leaves the previous scene and its data files as they were.
-  std::vector<std::pair<std::string, std::string>> staged;
-  auto discard = [&staged](const std::string& message) {
-    for (const auto& s : staged)
-    {
-      std::remove(s.first.c_str());
-    }
-    return message;
-  };
   for (const DataFile& d : data)
   {
     if (vtksys::SystemTools::FileIsDirectory(folder + "/" + d.Name))
@@ -223,47 +224,106 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       return this->Fail("cannot write " + folder + "/" + d.Name + ": it is a folder");
     }
   }
+
+  // One step: new data files under this save's own names, then the scene
+  // file that names them, renamed into place; only that rename changes what
+  // the scene is. A crash before it leaves the previous scene whole, after
+  // it the new one; what is left over is unreferenced and goes at the next
+  // save or open.
+  vtkXDOCSceneFolder::Lock lock;
+  if (!lock.Acquire(sceneFile, error))
+  {
+    return this->Fail(error);
+  }
+  // The data files the scene file names now, to be removed once the new one
+  // is in place: only what an earlier save of this scene wrote, plain names
+  // beside it.
+  std::vector<std::string> named;
+  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, named);
+  std::set<std::string> previous;
+  for (const std::string& name : named)
+  {
+    if (name.find('/') == std::string::npos && name.compare(0, stem.size() + 1, stem + ".") == 0)
+    {
+      previous.insert(name);
+    }
+  }
+  // A save that died left its list in the lock file: what the scene file
+  // does not name goes now.
+  vtkXDOCSceneFolder::RemoveLeftovers(
+    folder, vtkXDOCSceneXMLPaths::Base(sceneFile), std::set<std::string>(named.begin(), named.end()), lock.GetRecorded());
+  lock.ClearRecorded();
+  std::set<std::string> listed = previous;
   for (const DataFile& d : data)
   {
-    const std::string final = folder + "/" + d.Name;
-    const std::string staging = folder + "/.saving." + d.Name;
-    d.Writer->SetFileName(staging.c_str());
-    // The failure is reported once, by the writer of the scene.
-    vtkNew<vtkCallbackCommand> quiet;
-    d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
-    if (!d.Writer->WriteData(d.Node))
+    listed.insert(d.Name);
+  }
+  lock.Record(listed);
+  this->SaveStep("locked");
+  std::vector<std::string> created;
+  auto discard = [&created](const std::string& message) {
+    for (const std::string& f : created)
     {
-      std::string why = d.Writer->GetErrorText();
-      // The reason names the file the user will see.
-      for (size_t at = why.find(staging); at != std::string::npos; at = why.find(staging))
+      unlink(f.c_str());
+    }
+    return message;
+  };
+  {
+    vtkXDOCAtomicFile::NewFilesOnly newFiles;
+    for (const DataFile& d : data)
+    {
+      const std::string path = folder + "/" + d.Name;
+      d.Writer->SetFileName(path.c_str());
+      // The failure is reported once, by the writer of the scene.
+      vtkNew<vtkCallbackCommand> quiet;
+      d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
+      if (!d.Writer->WriteData(d.Node))
       {
-        why.replace(at, staging.size(), final);
+        return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + d.Writer->GetErrorText()));
       }
-      return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + why));
+      created.push_back(path);
+      this->SaveStep("data file written");
     }
-    staged.emplace_back(staging, final);
-  }
-  const std::string stagedScene = folder + "/.saving." + vtkXDOCSceneXMLPaths::Base(sceneFile);
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
-  {
-    for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+    if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
     {
-      error.replace(at, stagedScene.size(), sceneFile);
+      for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+      {
+        error.replace(at, stagedScene.size(), sceneFile);
+      }
+      return this->Fail(discard(error));
     }
-    return this->Fail(discard(error));
+    created.push_back(stagedScene);
   }
-  staged.emplace_back(stagedScene, sceneFile);
-  for (size_t i = 0; i < staged.size(); ++i)
+  this->SaveStep("scene file written");
+  if (std::rename(stagedScene.c_str(), sceneFile.c_str()) != 0)
   {
-    if (std::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0)
-    {
-      const std::string why = std::string("cannot replace ") + staged[i].second + ": " + std::strerror(errno);
-      staged.erase(staged.begin(), staged.begin() + static_cast<long>(i));
-      return this->Fail(discard(why));
-    }
+    return this->Fail(discard(std::string("cannot replace ") + sceneFile + ": " + std::strerror(errno)));
+  }
+  created.clear();
+  if (!vtkXDOCAtomicFile::SyncFolder(folder, error))
+  {
+    return this->Fail("saved, but " + error);
+  }
+  this->SaveStep("committed");
+
+  std::set<std::string> keep;
+  for (const DataFile& d : data)
+  {
+    keep.insert(d.Name);
+  }
+  for (size_t n = vtkXDOCSceneFolder::RemoveLeftovers(
+         folder, vtkXDOCSceneXMLPaths::Base(sceneFile), keep, lock.GetRecorded())
+                    .size();
+       n > 0; --n)
+  {
+    this->SaveStep("leftover removed");
   }
   return 1;
+}
+
+void vtkXDOCSceneXMLWriter::SaveStep(const char* step)
+{
+  this->InvokeEvent(SaveStepEvent, const_cast<char*>(step));
 }
 
 void vtkXDOCSceneXMLWriter::PrintSelf(ostream& os, vtkIndent indent)

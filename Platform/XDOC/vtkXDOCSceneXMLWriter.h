@@ -27,16 +27,33 @@
  * gives too; the writer knows no node class. The scene's own storage nodes
  * are not changed.
  *
- * Every file goes through vtkXDOCAtomicFile, under a staging name first
- * (".saving.<name>" in the same folder), the scene file last; the files get
- * their names only when all of them are on disk. When anything cannot be
- * written, Write fails with the reason (GetErrorText and an error report),
- * the staged files are removed, and the previous scene file and its data
- * files are left as they were.
+ * A save is one step. It takes the scene file's save lock (an flock on
+ * ".<scene file>.lock" beside it, opened without following links; a second
+ * saver of the same scene fails at once with "another save of S is under
+ * way"), then writes every data file under a name of this save alone,
+ * "<stem>.<16 random hex digits>.<node ID><extension>", each created with
+ * O_EXCL|O_NOFOLLOW and flushed to the disk (vtkXDOCAtomicFile::NewFilesOnly);
+ * then the scene file under the equally unpredictable temporary name
+ * ".<scene file>.<same digits>", created and flushed the same way; then one
+ * rename puts it in place, which commits the save, and the folder is flushed
+ * once. Only then are the files the previous scene file named removed.
+ * Before it writes anything, the save lists in its lock file the files it
+ * writes and those it is to remove, and clears what a save that died
+ * listed there (vtkXDOCSceneFolder). A
+ * crash at any point leaves either the previous scene or the new one
+ * complete; what it leaves over is unreferenced, and the next save or open
+ * removes it. When anything cannot be written, Write fails with the reason
+ * (GetErrorText and an error report), removes what this save created, and
+ * the previous scene file and its data files stay as they were.
+ *
+ * The writer fires SaveStepEvent (call data: the step's name as a C string)
+ * after each step of a save: "locked", "data file written" (once per file),
+ * "scene file written", "committed", "leftover removed" (once per file).
  */
 #ifndef vtkXDOCSceneXMLWriter_h
 #define vtkXDOCSceneXMLWriter_h
 
+#include <vtkCommand.h>
 #include <vtkObject.h>
 
 #include <string>
@@ -50,6 +67,12 @@ public:
   vtkTypeMacro(vtkXDOCSceneXMLWriter, vtkObject);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  /** Fired after each step of a save (see the class comment). */
+  enum
+  {
+    SaveStepEvent = vtkCommand::UserEvent + 610
+  };
+
   /** Saves @a scene as @a fileName. 1 on success, 0 with an error report. */
   int Write(vtkXDOCScene* scene, const char* fileName);
 
@@ -61,6 +84,7 @@ protected:
   ~vtkXDOCSceneXMLWriter() override;
 
   int Fail(const std::string& message);
+  void SaveStep(const char* step);
 
   std::string ErrorText;
 

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -170,12 +172,17 @@ TEST(XDOCSceneXML, ASavedSceneOpensAsTheSameScene)
   vtkNew<vtkXDOCSceneXMLWriter> writer;
   ASSERT_EQ(writer->Write(scene, file.c_str()), 1) << writer->GetErrorText();
 
-  // Data files beside the scene, named relative to it; the model keeps its format.
+  // Data files beside the scene, named relative to it under this save's
+  // token; the model keeps its format. Nothing else is left in the folder.
   const std::string xml = ReadWholeFile(file);
-  EXPECT_NE(xml.find("file=\"session.vtkXDOCModelNode1.stl\""), std::string::npos) << xml;
-  EXPECT_NE(xml.find("file=\"session.vtkXDOCFiducialListNode1.csv\""), std::string::npos) << xml;
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{ "session.vtkXDOCFiducialListNode1.csv",
-                              "session.vtkXDOCModelNode1.stl", "session.xml" }));
+  const size_t at = xml.find("file=\"session.");
+  ASSERT_NE(at, std::string::npos) << xml;
+  const std::string t = xml.substr(at + 14, 16);
+  EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos) << t;
+  EXPECT_NE(xml.find("file=\"session." + t + ".vtkXDOCModelNode1.stl\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("file=\"session." + t + ".vtkXDOCFiducialListNode1.csv\""), std::string::npos) << xml;
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{ "session." + t + ".vtkXDOCFiducialListNode1.csv",
+                              "session." + t + ".vtkXDOCModelNode1.stl", "session.xml" }));
 
   // Opened from another folder, after the scene folder was moved.
   TempFolder moved;
@@ -262,6 +269,9 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
   <Node class="vtkXDOCLinearTransformNode" id="T2" name="projective">
     <Matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 1 1</Matrix>
   </Node>
+  <Node class="vtkXDOCFiducialListNode" id="F2">
+    <Data storage="vtkXDOCModelNode" file="points.csv"/>
+  </Node>
 )");
   vtkNew<vtkXDOCScene> scene;
   vtkNew<vtkXDOCSceneXMLReader> reader;
@@ -273,12 +283,13 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
          "line 12: node \"M1\": \"transform\" reference to \"F1\" (vtkXDOCFiducialListNode) does not fit",
          "gone.vtp\" is missing",
          "line 16: node \"T2\": the matrix's last row is not 0 0 0 1; the identity is kept",
+         "line 19: node \"F2\": \"vtkXDOCModelNode\" is not a storage class; its data is not read",
          "XML error: no element found",
        })
   {
     EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
   }
-  ASSERT_EQ(scene->GetNumberOfNodes(), 4);
+  ASSERT_EQ(scene->GetNumberOfNodes(), 5);
   auto* t1 = vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNodeByID("T1"));
   ASSERT_NE(t1, nullptr);
   EXPECT_EQ(t1->GetMatrixTransformToParent()->GetElement(2, 3), 6);
@@ -296,7 +307,7 @@ TEST(XDOCSceneXML, ProblemsAreNamedAndWhatCanBeReadIsKept)
     EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
     EXPECT_NE(std::string(reader->GetErrorText()).find("is not a scene file"), std::string::npos)
       << reader->GetErrorText();
-    EXPECT_EQ(scene->GetNumberOfNodes(), 4);
+    EXPECT_EQ(scene->GetNumberOfNodes(), 5);
   }
   EXPECT_EQ(ReadQuietly(reader, scene, folder.File("none.xml")), 0);
   EXPECT_NE(std::string(reader->GetErrorText()).find("No such file"), std::string::npos);
@@ -485,4 +496,59 @@ TEST(XDOCSceneXML, DuplicateIDsAndCyclicParentsAreProblemsOfTheFile)
   EXPECT_STREQ(a->GetTransformNodeID(), "B");
   EXPECT_EQ(b->GetTransformNodeID(), nullptr);
   EXPECT_EQ(c->GetTransformNodeID(), nullptr);
+}
+
+TEST(XDOCSceneXML, HostileSceneAndDataFilesAreRefusedWithWordsWithoutBlocking)
+{
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("fifo.xml").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", folder.File("zero.xml").c_str()), 0);
+  // Sparse, above 4 GiB: its size as an int would be 282 bytes.
+  const std::string huge = folder.File("huge.xml");
+  WriteWholeFile(huge, "<?xml version=\"1.0\"?>\n<XDOCScene version=\"1\">\n");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>((std::uint64_t(1) << 32) + 282)), 0);
+  struct Case
+  {
+    std::string File;
+    std::string Expected;
+  };
+  const Case cases[] = {
+    { folder.File("fifo.xml"), "fifo.xml is a FIFO, not a regular file" },
+    { folder.File("zero.xml"), "zero.xml is a device, not a regular file" },
+    { folder.Path, folder.Path + " is a folder, not a regular file" },
+    { huge, "huge.xml is 4294967578 bytes, above the limit of 1073741824 bytes" },
+  };
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCSceneXMLReader> reader;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(reader->CanReadFile(c.File.c_str()), 0);
+    EXPECT_EQ(ReadQuietly(reader, scene, c.File), 0);
+    EXPECT_NE(std::string(reader->GetErrorText()).find(c.Expected), std::string::npos) << reader->GetErrorText();
+    EXPECT_EQ(scene->GetNumberOfNodes(), 0);
+  }
+
+  // Data files that are no regular files: named, and the rest is read.
+  WriteWholeFile(folder.File("points.csv"), "label,x,y,z,selected,visible\r\nA,1,2,3,1,1\r\n");
+  ASSERT_EQ(mkdir(folder.File("sub").c_str(), 0700), 0);
+  const std::string file = folder.File("data.xml");
+  std::string xml = "<?xml version=\"1.0\"?>\n<XDOCScene version=\"1\">\n";
+  const char* data[] = { "fifo.xml", "zero.xml", "sub", "points.csv" };
+  for (int i = 0; i < 4; ++i)
+  {
+    xml += "  <Node class=\"vtkXDOCFiducialListNode\" id=\"F" + std::to_string(i) + "\">\n"
+      "    <Data storage=\"vtkXDOCFiducialListStorageNode\" file=\"" + data[i] + "\"/>\n  </Node>\n";
+  }
+  WriteWholeFile(file, xml + "</XDOCScene>\n");
+  EXPECT_EQ(ReadQuietly(reader, scene, file), 0);
+  const std::string errors = reader->GetErrorText();
+  for (const char* expected : { "line 4: node \"F0\": data file: ", "fifo.xml is a FIFO, not a regular file",
+         "line 7: node \"F1\": data file: ", "zero.xml is a device, not a regular file",
+         "line 10: node \"F2\": data file: ", "sub is a folder, not a regular file" })
+  {
+    EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+  }
+  ASSERT_EQ(scene->GetNumberOfNodes(), 4);
+  EXPECT_EQ(vtkXDOCFiducialListNode::SafeDownCast(scene->GetNodeByID("F3"))->GetNumberOfFiducials(), 1);
 }
