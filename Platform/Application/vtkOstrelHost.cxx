@@ -716,6 +716,19 @@ int vtkOstrelHost::EnterModule(const std::string& name)
   return 1;
 }
 
+int vtkOstrelHost::OpenScene(const std::string& file)
+{
+  int code = TCL_OK;
+  std::string result = Eval(this->Interp, { "::ostrel::openScene", file }, &code);
+  if (code != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: cannot open scene %s: %s\n", file.c_str(), result.c_str());
+    return 0;
+  }
+  Tcl_ResetResult(this->Interp);
+  return 1;
+}
+
 void vtkOstrelHost::EnterFirstModuleIfNone()
 {
   if (this->ApplicationGUI && !this->ApplicationGUI->GetSelectedModule() && !this->Modules.empty())

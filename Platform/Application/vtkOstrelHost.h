@@ -105,6 +105,12 @@ public:
    * Returns 0 after printing the loaded modules' names when there is none.
    */
   int EnterModule(const std::string& name);
+  /**
+   * Opens a scene file (as File > Open Scene does). Returns 0 after printing
+   * "ostrel: cannot open scene <file>: <reason>" when it cannot.
+   */
+  int OpenScene(const std::string& file);
+
   /** Shows the first module loaded when no module is shown. */
   void EnterFirstModuleIfNone();
 
