@@ -10,6 +10,7 @@
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLWriter.h"
+#include "vtkXDOCTransformNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -49,7 +50,45 @@ namespace eval ::ostrel {
     }
     return [tk_getOpenFile {*}$options]
   }
+  # "save", "discard" or "cancel" (also when the question's window is closed).
+  proc askSaveChanges {} {
+    variable toplevel
+    set answer [tk_dialog $toplevel.saveChanges "Unsaved changes" "Save changes to the scene?" \
+      questhead 0 Save Discard Cancel]
+    return [expr {$answer in {0 1} ? [lindex {save discard} $answer] : "cancel"}]
+  }
+  # 1 when the scene's changes may go: none, saved, or discarded.
+  proc confirmDiscard {} {
+    if {![::ostrel::sceneChanged]} {
+      return 1
+    }
+    switch -- [askSaveChanges] {
+      save { return [menuSave] }
+      discard { return 1 }
+      default { return 0 }
+    }
+  }
+  # Saves into the scene's file, or asks for one; 1 when it was saved.
+  proc menuSave {} {
+    set file [::ostrel::sceneFile]
+    if {$file eq ""} {
+      set file [AskFile scene "Save Scene" 1 .xml]
+      if {$file eq ""} {
+        return 0
+      }
+    }
+    RunFileAction "Save Scene" [list ::ostrel::saveScene $file] "Saved the scene as %s."
+    return [expr {![::ostrel::sceneChanged]}]
+  }
+  proc menuQuit {} {
+    if {[confirmDiscard]} {
+      exit
+    }
+  }
   proc menuOpenScene {} {
+    if {![confirmDiscard]} {
+      return
+    }
     set file [AskFile scene "Open Scene" 0]
     if {$file ne ""} {
       RunFileAction "Open Scene" [list ::ostrel::openScene $file] "Opened [file tail $file]: %s nodes."
@@ -153,7 +192,20 @@ int FileArgument(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char
 
 vtkOstrelFileActions::vtkOstrelFileActions() = default;
 
-vtkOstrelFileActions::~vtkOstrelFileActions() = default;
+vtkOstrelFileActions::~vtkOstrelFileActions()
+{
+  for (auto& observed : this->ObservedNodes)
+  {
+    if (observed.first)
+    {
+      observed.first->RemoveObserver(observed.second);
+    }
+  }
+  if (this->Scene)
+  {
+    this->Scene->RemoveObserver(this->ChangeObserver);
+  }
+}
 
 void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui)
 {
@@ -165,6 +217,10 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     interp, "::ostrel::loadFiducials", &vtkOstrelFileActions::LoadFiducialsCommand, this, nullptr);
   Tcl_CreateObjCommand(
     interp, "::ostrel::saveFiducials", &vtkOstrelFileActions::SaveFiducialsCommand, this, nullptr);
+  Tcl_CreateObjCommand(
+    interp, "::ostrel::sceneChanged", &vtkOstrelFileActions::SceneChangedCommand, this, nullptr);
+  Tcl_CreateObjCommand(
+    interp, "::ostrel::sceneFile", &vtkOstrelFileActions::SceneFileCommand, this, nullptr);
 
   vtkKWWindow* window = gui ? gui->GetMainOstrelWindow() : nullptr;
   if (!window || Tcl_EvalEx(interp, MenuScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
@@ -187,7 +243,129 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     window->Call({ menu, "insert", std::to_string(index++), "command", "-label", e[0], "-command", e[1] });
   }
   window->Call({ menu, "insert", std::to_string(index), "separator" });
+  // Leaving asks about unsaved changes first, from the menu as from the
+  // window's close button.
+  const std::string top = window->GetWidgetName();
+  window->Call({ menu, "entryconfigure", "Exit", "-command", "::ostrel::menuQuit" });
+  window->Call({ "wm", "protocol", top, "WM_DELETE_WINDOW", "::ostrel::menuQuit" });
+  // The keys: Ctrl+S saves into the scene's own file (asking for one only
+  // when the scene has none), which the entry, asking always, cannot.
+  const char* const keys[][4] = {
+    { "Open Scene...", "Ctrl+O", "<Control-Key-o>", "::ostrel::menuOpenScene" },
+    { "Save Scene...", "Ctrl+S", "<Control-Key-s>", "::ostrel::menuSave" },
+    { "Exit", "Ctrl+Q", "<Control-Key-q>", "::ostrel::menuQuit" },
+  };
+  for (const auto& k : keys)
+  {
+    window->Call({ menu, "entryconfigure", k[0], "-accelerator", k[1] });
+    window->Call({ "bind", top, k[2], k[3] });
+  }
   Tcl_ResetResult(interp);
+
+  // The scene as saved or opened is unchanged; what changes it after that
+  // is noted (transform nodes, which trackers move all the time, aside).
+  this->ChangeObserver->SetClientData(this);
+  this->ChangeObserver->SetCallback(&vtkOstrelFileActions::SceneChanged);
+  this->Scene->AddObserver(vtkCommand::ModifiedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::NodeAddedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::NodeRemovedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::SceneClosedEvent, this->ChangeObserver);
+  for (int i = 0; i < this->Scene->GetNumberOfNodes(); ++i)
+  {
+    this->ObserveNode(this->Scene->GetNthNode(i));
+  }
+  this->SetSceneChanged(false);
+}
+
+void vtkOstrelFileActions::ObserveNode(vtkXDOCNode* node)
+{
+  if (!node || vtkXDOCTransformNode::SafeDownCast(node))
+  {
+    return;
+  }
+  for (const auto& observed : this->ObservedNodes)
+  {
+    if (observed.first == node)
+    {
+      return;
+    }
+  }
+  unsigned long tag = node->AddObserver(vtkCommand::ModifiedEvent, this->ChangeObserver);
+  this->ObservedNodes.emplace_back(vtkWeakPointer<vtkXDOCNode>(node), tag);
+}
+
+void vtkOstrelFileActions::ForgetNode(vtkXDOCNode* node)
+{
+  for (auto it = this->ObservedNodes.begin(); it != this->ObservedNodes.end();)
+  {
+    if (!it->first || it->first == node)
+    {
+      if (it->first)
+      {
+        it->first->RemoveObserver(it->second);
+      }
+      it = this->ObservedNodes.erase(it);
+    }
+    else
+    {
+      ++it;
+    }
+  }
+}
+
+void vtkOstrelFileActions::SceneChanged(vtkObject* caller, unsigned long event, void* cd, void* callData)
+{
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  if (caller == self->Scene && event == vtkXDOCScene::SceneClosedEvent)
+  {
+    self->SceneFile.clear();
+  }
+  else if (caller == self->Scene && event == vtkXDOCScene::NodeAddedEvent)
+  {
+    self->ObserveNode(static_cast<vtkXDOCNode*>(callData));
+  }
+  else if (caller == self->Scene && event == vtkXDOCScene::NodeRemovedEvent)
+  {
+    self->ForgetNode(static_cast<vtkXDOCNode*>(callData));
+  }
+  self->Changed = true;
+}
+
+void vtkOstrelFileActions::SetSceneChanged(bool changed)
+{
+  this->Changed = changed;
+}
+
+int vtkOstrelFileActions::SceneChangedCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  int changed = 0;
+  if (objc > 2 || (objc == 2 && Tcl_GetBooleanFromObj(interp, objv[1], &changed) != TCL_OK))
+  {
+    if (objc > 2)
+    {
+      Tcl_WrongNumArgs(interp, 1, objv, "?changed?");
+    }
+    return TCL_ERROR;
+  }
+  if (objc == 2)
+  {
+    self->SetSceneChanged(changed != 0);
+  }
+  Tcl_SetObjResult(interp, Tcl_NewBooleanObj(self->Changed));
+  return TCL_OK;
+}
+
+int vtkOstrelFileActions::SceneFileCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 1)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "");
+    return TCL_ERROR;
+  }
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(self->SceneFile.c_str(), -1));
+  return TCL_OK;
 }
 
 int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -205,7 +383,11 @@ int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, in
   }
   self->Scene->Clear();
   QuietErrors quiet(reader);
-  if (!reader->Read(self->Scene, file.c_str()))
+  bool read = reader->Read(self->Scene, file.c_str()) != 0;
+  // What was read is the scene of that file, problems or not.
+  self->SceneFile = file;
+  self->SetSceneChanged(false);
+  if (!read)
   {
     return Error(interp, reader->GetErrorText());
   }
@@ -227,6 +409,8 @@ int vtkOstrelFileActions::SaveSceneCommand(ClientData cd, Tcl_Interp* interp, in
   {
     return Error(interp, writer->GetErrorText());
   }
+  self->SceneFile = file;
+  self->SetSceneChanged(false);
   Tcl_SetObjResult(interp, objv[1]);
   return TCL_OK;
 }
@@ -242,6 +426,9 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   vtkNew<vtkOstrelModelsLogic> logic;
   logic->SetXDOCScene(self->Scene);
   LastError error(logic);
+  // Undo takes the model out again (an undo point left by a file that
+  // failed to load changes nothing, and undo passes over it).
+  self->Scene->SaveStateForUndo();
   vtkXDOCModelNode* model = logic->AddModel(file.c_str());
   if (!model)
   {
@@ -271,6 +458,7 @@ int vtkOstrelFileActions::LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp
     return Error(interp, storage->GetErrorText());
   }
   list->SetName(vtksys::SystemTools::GetFilenameWithoutLastExtension(file).c_str());
+  self->Scene->SaveStateForUndo();
   self->Scene->AddNode(storage);
   list->SetAndObserveStorageNodeID(storage->GetID());
   self->Scene->AddNode(list);

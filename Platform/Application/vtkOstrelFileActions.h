@@ -18,23 +18,39 @@
  *   name or a node ID; by default the scene's first fiducial list) as CSV;
  *   returns the file.
  *
- * The File menu gets "Open Scene...", "Save Scene...", "Load Model...",
- * "Load Fiducials..." and "Save Fiducials..." before its Exit entry. Each
- * asks for a file with Tk's file dialogs (tk_getOpenFile, tk_getSaveFile),
- * runs the command, and shows the outcome in the status bar; a failure is
- * also shown in a message box (tk_messageBox).
+ * - `::ostrel::sceneChanged ?changed?`: whether the scene changed since
+ *   it was opened or saved (node set, or a node other than a transform).
+ * - `::ostrel::sceneFile`: the file the scene was last opened from or
+ *   saved to ("" before, and once the scene is cleared).
+ * Loading a model or a fiducial list records an undo point first.
+ *
+ * The File menu gets "Open Scene..." (Ctrl+O), "Save Scene..." (the key
+ * Ctrl+S saves into the scene's file, and asks only when it has none),
+ * "Load Model...", "Load Fiducials..." and "Save Fiducials..." before its
+ * Exit entry (Ctrl+Q).
+ * Each asks for a file with Tk's file dialogs (tk_getOpenFile,
+ * tk_getSaveFile), runs the command, and shows the outcome in the status
+ * bar; a failure is also shown in a message box (tk_messageBox). Exit, the
+ * window's close button and Open Scene ask "Save changes to the scene?"
+ * (Save / Discard / Cancel) while the scene has unsaved changes.
  */
 #ifndef vtkOstrelFileActions_h
 #define vtkOstrelFileActions_h
 
+#include <vtkCallbackCommand.h>
+#include <vtkNew.h>
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <tcl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class vtkOstrelApplicationGUI;
+class vtkXDOCNode;
 class vtkXDOCScene;
 
 class vtkOstrelFileActions : public vtkObject
@@ -51,6 +67,10 @@ public:
    */
   void Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui);
 
+  /** Whether the scene changed since it was opened or saved (the host clears it at start). */
+  void SetSceneChanged(bool changed);
+  bool GetSceneChanged() { return this->Changed; }
+
 protected:
   vtkOstrelFileActions();
   ~vtkOstrelFileActions() override;
@@ -60,8 +80,19 @@ protected:
   static int LoadModelCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int SceneChangedCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int SceneFileCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+
+  static void SceneChanged(vtkObject* caller, unsigned long event, void* cd, void* callData);
+  void ObserveNode(vtkXDOCNode* node);
+  /** Stops observing @a node, and every node that is gone (null: only those). */
+  void ForgetNode(vtkXDOCNode* node);
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
+  vtkNew<vtkCallbackCommand> ChangeObserver;
+  std::vector<std::pair<vtkWeakPointer<vtkXDOCNode>, unsigned long>> ObservedNodes;
+  std::string SceneFile;
+  bool Changed = false;
 
 private:
   vtkOstrelFileActions(const vtkOstrelFileActions&) = delete;

@@ -9,6 +9,7 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelApplicationLogic.h"
 #include "vtkOstrelBaseGUITcl.h"
+#include "vtkOstrelEditActions.h"
 #include "vtkOstrelFileActions.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
@@ -394,6 +395,8 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   this->DefineTclNames();
   this->FileActions = vtkOstrelFileActions::New();
   this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
+  this->EditActions = vtkOstrelEditActions::New();
+  this->EditActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
 
   for (const std::string& dir : moduleDirs)
   {
@@ -402,6 +405,8 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   std::string ready = std::to_string(this->Modules.size()) +
     (this->Modules.size() == 1 ? " module loaded." : " modules loaded.");
   this->ApplicationGUI->SetStatusText(ready.c_str());
+  // What the modules put into the scene is no change of the operator's.
+  this->FileActions->SetSceneChanged(false);
   return 1;
 }
 
@@ -1013,6 +1018,11 @@ void vtkOstrelHost::Finalize()
   {
     this->FileActions->Delete();
     this->FileActions = nullptr;
+  }
+  if (this->EditActions)
+  {
+    this->EditActions->Delete();
+    this->EditActions = nullptr;
   }
   // Plug-ins stay loaded until the process ends: static objects of their
   // libraries may still be run by exit handlers.

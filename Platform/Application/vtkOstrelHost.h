@@ -51,6 +51,7 @@
 class vtkOstrelApplication;
 class vtkOstrelApplicationGUI;
 class vtkOstrelApplicationLogic;
+class vtkOstrelEditActions;
 class vtkOstrelFileActions;
 class vtkOstrelModuleGUI;
 class vtkOstrelModuleLogic;
@@ -173,6 +174,7 @@ protected:
   vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
   vtkOstrelApplicationGUI* ApplicationGUI = nullptr;
   vtkOstrelFileActions* FileActions = nullptr;
+  vtkOstrelEditActions* EditActions = nullptr;
   std::vector<Module> Modules;
   std::vector<std::string> Failures;
   std::string LibDir;

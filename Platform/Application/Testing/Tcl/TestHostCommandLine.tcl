@@ -89,6 +89,32 @@ test scene-1 {a scene file on the command line (or --scene) is opened at start; 
   lappend r $s $e [string match "ostrel: cannot open scene $missing: *" $o]
 } -result {0 {0 3 {}} {0 3 {}} {0 3 {}} {0 0 {}} 1 {} 1}
 
+test quit-1 {quitting with unsaved changes asks: Discard ends the host, Cancel keeps it, Save saves first} -body {
+  set phantom [file join $env(OSTREL_SOURCE_DIR) examples data phantom.vtp]
+  set saved [file join $tmp quit.xml]
+  file delete $saved
+  set r {}
+  foreach button {1 2 0} {
+    lassign [runTrimmed --no-default-modules -c [string map [list @phantom@ $phantom @button@ $button @saved@ $saved] {
+      proc ::tk_getSaveFile {args} { return @saved@ }
+      ::ostrel::loadModel @phantom@
+      proc answer {} {
+        set dialog [$::ostrel::mainwindow GetWidgetName].saveChanges
+        if {[winfo exists $dialog.button@button@]} {
+          $dialog.button@button@ invoke
+        } else {
+          after 20 answer
+        }
+      }
+      answer
+      ::ostrel::menuQuit
+      puts "still running"
+    }]] status out
+    lappend r [list $status $out]
+  }
+  lappend r [file exists $saved]
+} -result {{0 {}} {0 {still running}} {0 {}} 1}
+
 test bgerror-1 {background errors go to stderr, or to a bgerror the script defines, which break ends} -body {
   set r {}
   foreach define {
