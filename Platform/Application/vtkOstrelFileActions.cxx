@@ -6,6 +6,7 @@
 #include "vtkTclUtil.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCFiducialListStorageNode.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLReader.h"
@@ -16,7 +17,13 @@
 #include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkWeakPointer.h>
 #include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 vtkStandardNewMacro(vtkOstrelFileActions);
 
@@ -167,6 +174,102 @@ private:
   vtkNew<vtkCallbackCommand> Command;
 };
 
+/**
+ * Long work in the main window: while it lives, the status bar shows a
+ * progress bar, the window shows the busy pointer and takes no pointer
+ * input, and each step repaints the window (window and idle events only:
+ * no timers, no script runs in between).
+ */
+class BusyProgress
+{
+public:
+  BusyProgress(Tcl_Interp* interp, vtkKWWindow* window, const std::string& text)
+    : Interp(interp)
+    , Window(window)
+  {
+    if (!this->Window || !this->Window->IsCreated())
+    {
+      this->Window = nullptr;
+      return;
+    }
+    const std::string top = this->Window->GetWidgetName();
+    this->Window->SetStatusText(text.c_str());
+    this->Window->Call({ "tk", "busy", "hold", top, "-cursor", "watch" });
+    this->Window->SetProgress(0);
+    // Keys go to the busy window too, so that no menu key starts more work.
+    const char* focus = this->Window->Call({ "focus" });
+    this->Focus = focus ? focus : "";
+    this->Window->Call({ "catch", "focus " + top + "_Busy" });
+    this->Repaint();
+  }
+  ~BusyProgress()
+  {
+    if (!this->Window)
+    {
+      return;
+    }
+    // The command's result is set by now: it stays.
+    Tcl_InterpState state = Tcl_SaveInterpState(this->Interp, TCL_OK);
+    this->Window->Call({ "tk", "busy", "forget", this->Window->GetWidgetName() });
+    this->Window->SetProgress(-1);
+    if (!this->Focus.empty())
+    {
+      this->Window->Call({ "catch", "focus " + this->Focus });
+    }
+    Tcl_RestoreInterpState(this->Interp, state);
+  }
+  void Step(double fraction)
+  {
+    if (this->Window)
+    {
+      this->Window->SetProgress(fraction);
+      this->Repaint();
+    }
+  }
+
+private:
+  void Repaint()
+  {
+    for (int i = 0; i < 1000 && Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS | TCL_DONT_WAIT); ++i)
+    {
+    }
+  }
+  Tcl_Interp* Interp;
+  vtkWeakPointer<vtkKWWindow> Window;
+  std::string Focus;
+};
+
+// Models from this many bytes load with a progress bar (::ostrel::progressAbove).
+const std::uint64_t DefaultProgressAbove = 4 * 1024 * 1024;
+
+std::uint64_t ProgressAbove(Tcl_Interp* interp)
+{
+  Tcl_WideInt bytes = 0;
+  Tcl_Obj* value = Tcl_GetVar2Ex(interp, "::ostrel::progressAbove", nullptr, TCL_GLOBAL_ONLY);
+  return value && Tcl_GetWideIntFromObj(nullptr, value, &bytes) == TCL_OK && bytes >= 0
+    ? static_cast<std::uint64_t>(bytes)
+    : DefaultProgressAbove;
+}
+
+// The nodes a scene file declares, counted without parsing it (0 when it
+// cannot be read: the reader says why).
+int DeclaredNodes(const std::string& file)
+{
+  std::string text;
+  std::string error;
+  if (!vtkXDOCInputFile::ReadFile(file, text, error, 64 * 1024 * 1024))
+  {
+    return 0;
+  }
+  int count = 0;
+  for (std::string::size_type at = text.find("<Node"); at != std::string::npos;
+       at = text.find("<Node", at + 5))
+  {
+    ++count;
+  }
+  return count;
+}
+
 int Error(Tcl_Interp* interp, const std::string& message)
 {
   Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
@@ -210,6 +313,7 @@ vtkOstrelFileActions::~vtkOstrelFileActions()
 void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui)
 {
   this->Scene = scene;
+  this->Window = gui ? gui->GetMainOstrelWindow() : nullptr;
   Tcl_CreateObjCommand(interp, "::ostrel::openScene", &vtkOstrelFileActions::OpenSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::saveScene", &vtkOstrelFileActions::SaveSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::loadModel", &vtkOstrelFileActions::LoadModelCommand, this, nullptr);
@@ -383,7 +487,23 @@ int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, in
   }
   self->Scene->Clear();
   QuietErrors quiet(reader);
+  // One step per node the reader adds (each with its data read).
+  BusyProgress progress(interp, self->Window, "Opening " + vtksys::SystemTools::GetFilenameName(file) + "...");
+  const int declared = DeclaredNodes(file);
+  int added = 0;
+  vtkNew<vtkCallbackCommand> stepper;
+  stepper->SetCallback([](vtkObject*, unsigned long, void* cd, void*) {
+    auto* step = static_cast<std::function<void()>*>(cd);
+    (*step)();
+  });
+  std::function<void()> step = [&]() {
+    ++added;
+    progress.Step(declared > 0 ? std::min(1.0, static_cast<double>(added) / declared) : 0.5);
+  };
+  stepper->SetClientData(&step);
+  unsigned long tag = self->Scene->AddObserver(vtkXDOCScene::NodeAddedEvent, stepper);
   bool read = reader->Read(self->Scene, file.c_str()) != 0;
+  self->Scene->RemoveObserver(tag);
   // What was read is the scene of that file, problems or not.
   self->SceneFile = file;
   self->SetSceneChanged(false);
@@ -429,7 +549,20 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   // Undo takes the model out again (an undo point left by a file that
   // failed to load changes nothing, and undo passes over it).
   self->Scene->SaveStateForUndo();
+  std::uint64_t size = 0;
+  std::string unused;
+  std::unique_ptr<BusyProgress> progress;
+  if (vtkXDOCInputFile::Check(file, unused, &size) && size >= ProgressAbove(interp))
+  {
+    progress.reset(new BusyProgress(interp, self->Window,
+      "Loading " + vtksys::SystemTools::GetFilenameName(file) + " (" +
+        std::to_string((size + 512 * 1024) / (1024 * 1024)) + " MB)..."));
+  }
   vtkXDOCModelNode* model = logic->AddModel(file.c_str());
+  if (progress)
+  {
+    progress->Step(1);
+  }
   if (!model)
   {
     // "AddModel: <reason>": the reason is what the user needs.

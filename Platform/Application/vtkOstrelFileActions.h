@@ -22,7 +22,11 @@
  *   it was opened or saved (node set, or a node other than a transform).
  * - `::ostrel::sceneFile`: the file the scene was last opened from or
  *   saved to ("" before, and once the scene is cleared).
- * Loading a model or a fiducial list records an undo point first.
+ * Loading a model or a fiducial list records an undo point first. Opening
+ * a scene, and loading a model of ::ostrel::progressAbove bytes or more
+ * (4 MiB unless set), shows a progress bar in the status bar (a step per
+ * node the scene reader adds), the busy pointer, and keeps the window
+ * painted between steps.
  *
  * The File menu gets "Open Scene..." (Ctrl+O), "Save Scene..." (the key
  * Ctrl+S saves into the scene's file, and asks only when it has none),
@@ -49,6 +53,7 @@
 #include <utility>
 #include <vector>
 
+class vtkKWWindow;
 class vtkOstrelApplicationGUI;
 class vtkXDOCNode;
 class vtkXDOCScene;
@@ -89,6 +94,7 @@ protected:
   void ForgetNode(vtkXDOCNode* node);
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
+  vtkWeakPointer<vtkKWWindow> Window; ///< the main window, for progress
   vtkNew<vtkCallbackCommand> ChangeObserver;
   std::vector<std::pair<vtkWeakPointer<vtkXDOCNode>, unsigned long>> ObservedNodes;
   std::string SceneFile;

@@ -275,6 +275,42 @@ test question-1 {unsaved changes: Open Scene and the keys ask first; Save, Disca
   lappend r [::ostrel::sceneChanged]
 } -result {1 0 0 1 1 1 0 1 0 1 0 0 1 1}
 
+test progress-1 {opening a scene and loading a large model show progress, the busy pointer, and then nothing} -setup {
+  $::ostrel::scene Clear
+  ::ostrel::loadModel $phantom
+  ::ostrel::loadModel $phantom
+  ::ostrel::saveScene [file join $tmp progress.xml]
+  set top [$::ostrel::mainwindow GetWidgetName]
+  set bar $top.progress
+  update
+  set ::painted {}
+  proc seeProgress {args} {
+    global top bar
+    lappend ::painted [winfo ismapped $bar]
+    lappend ::seen [list [expr {round($::kw::progress($top))}] [tk busy status $top] [winfo manager $bar]]
+  }
+  trace add variable ::kw::progress($top) write seeProgress
+} -body {
+  set ::seen {}
+  ::ostrel::openScene [file join $tmp progress.xml]
+  set r [list [lindex $::seen 0] [lindex $::seen end-1] [lindex $::seen end] [llength $::seen]]
+  # Each step goes forward.
+  set values [lmap s [lrange $::seen 0 end-1] {lindex $s 0}]
+  lappend r [expr {$values eq [lsort -integer $values]}]
+  # A model below the limit loads without; from the limit on with.
+  set ::seen {}
+  ::ostrel::loadModel $phantom
+  lappend r $::seen
+  set ::ostrel::progressAbove [file size $phantom]
+  ::ostrel::loadModel $phantom
+  lappend r $::seen [tk busy status $top] [winfo ismapped $bar] [::ostrel::status]
+  # The window was painted between the steps: the bar was on the screen.
+  lappend r [expr {[lsearch -exact $::painted 1] >= 0}]
+} -cleanup {
+  trace remove variable ::kw::progress($top) write seeProgress
+  unset -nocomplain ::ostrel::progressAbove
+} -result {{0 1 pack} {100 1 pack} {0 0 {}} 8 1 {} {{0 1 pack} {100 1 pack} {0 0 {}}} 0 0 {Loading phantom.vtp (0 MB)...} 1}
+
 # A second host writes the screenshots, so that its exit status can be seen.
 proc screenshotRun {target {limit ""}} {
   set ostrel [info nameofexecutable]
