@@ -85,12 +85,79 @@ Tcl_Obj* JoinedLines(const char* prefix, PyObject* lines, Py_ssize_t first, Py_s
   return value;
 }
 
+// The message of the last Python error made a Tcl error here. A Tcl script
+// and Python that call each other fail through every level: the inner
+// message comes back as a TclError, which is not wrapped again.
+std::string LastReported;
+
+// "module.Type: text", made without the traceback module: what is left
+// when formatting itself fails (deep in a recursion, out of memory).
+Tcl_Obj* PlainMessage(PyObject* type, PyObject* value)
+{
+  const char* typeName =
+    type && PyType_Check(type) ? reinterpret_cast<PyTypeObject*>(type)->tp_name : "Exception";
+  Tcl_Obj* message = Tcl_NewObj();
+  // The type's name as Python prints it: module.qualname, builtins bare.
+  PyObject* moduleName = type ? PyObject_GetAttrString(type, "__module__") : nullptr;
+  PyObject* qualName = type ? PyObject_GetAttrString(type, "__qualname__") : nullptr;
+  const char* moduleText =
+    moduleName && PyUnicode_Check(moduleName) ? PyUnicode_AsUTF8(moduleName) : nullptr;
+  const char* qualText =
+    qualName && PyUnicode_Check(qualName) ? PyUnicode_AsUTF8(qualName) : nullptr;
+  if (moduleText && qualText && std::strcmp(moduleText, "builtins") != 0)
+  {
+    Tcl_AppendStringsToObj(message, moduleText, ".", qualText, nullptr);
+  }
+  else
+  {
+    Tcl_AppendToObj(message, qualText ? qualText : typeName, -1);
+  }
+  Py_XDECREF(moduleName);
+  Py_XDECREF(qualName);
+  PyErr_Clear();
+  PyObject* text = value ? PyObject_Str(value) : nullptr;
+  Tcl_Obj* detail = text ? TclString(text) : nullptr;
+  if (detail)
+  {
+    Tcl_IncrRefCount(detail);
+    if (Tcl_GetCharLength(detail) > 0)
+    {
+      Tcl_AppendToObj(message, ": ", 2);
+      Tcl_AppendObjToObj(message, detail);
+    }
+    Tcl_DecrRefCount(detail);
+  }
+  Py_XDECREF(text);
+  PyErr_Clear();
+  return message;
+}
+
+// True when @a value is a TclError that carries the message this package
+// made for an inner level's Python error.
+bool IsReportedAgain(PyObject* value)
+{
+  if (LastReported.empty() || !value || !vtkOstrelTkinter::State.TclError ||
+    PyObject_IsInstance(value, vtkOstrelTkinter::State.TclError) != 1)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  PyObject* text = PyObject_Str(value);
+  const char* utf8 = text ? PyUnicode_AsUTF8(text) : nullptr;
+  bool again = utf8 && LastReported == utf8;
+  Py_XDECREF(text);
+  PyErr_Clear();
+  return again;
+}
+
 /**
  * Turns the pending Python exception into the Tcl error: the exception's
  * last line as Python prints it for the result, the whole traceback added
  * to -errorinfo, {PYTHON <type>} for -errorcode. SystemExit and
  * KeyboardInterrupt are exceptions like any other here: printing them the
- * way Python's own top level does would end the process.
+ * way Python's own top level does would end the process. An inner level's
+ * error that comes back as a TclError keeps its message and error code;
+ * only this level's frames are added.
  */
 int ReportException(Tcl_Interp* interp)
 {
@@ -105,26 +172,77 @@ int ReportException(Tcl_Interp* interp)
   }
   const char* typeName =
     type && PyType_Check(type) ? reinterpret_cast<PyTypeObject*>(type)->tp_name : "Exception";
-  PyObject* module = value ? PyImport_ImportModule("traceback") : nullptr;
-  PyObject* only =
-    module ? PyObject_CallMethod(module, "format_exception_only", "OO", type, value) : nullptr;
-  PyObject* all = module ? PyObject_CallMethod(module, "format_exception", "OOO", type, value,
-                             traceback ? traceback : Py_None)
-                         : nullptr;
-  Py_ssize_t lines = only && PyList_Check(only) ? PyList_GET_SIZE(only) : 0;
-  Tcl_Obj* message = lines > 0 ? JoinedLines("", only, lines - 1, lines) : nullptr;
-  Tcl_Obj* trace =
-    all && PyList_Check(all) ? JoinedLines("\n", all, 0, PyList_GET_SIZE(all)) : nullptr;
-  // An exception that cannot even be formatted is still named.
-  PyErr_Clear();
-  Tcl_SetObjResult(interp, message ? message : Tcl_NewStringObj(typeName, -1));
-  if (trace)
+  bool again = IsReportedAgain(value);
+  Tcl_Obj* innerCode = nullptr;
+  if (again)
   {
-    Tcl_AppendObjToErrorInfo(interp, trace); // frees trace
+    innerCode = Tcl_GetVar2Ex(interp, "::errorCode", nullptr, TCL_GLOBAL_ONLY);
+    if (innerCode)
+    {
+      Tcl_IncrRefCount(innerCode);
+    }
   }
-  Tcl_Obj* code[2] = { Tcl_NewStringObj("PYTHON", -1), Tcl_NewStringObj(typeName, -1) };
-  Tcl_SetObjErrorCode(interp, Tcl_NewListObj(2, code));
-  Py_XDECREF(all);
+  PyObject* module = value ? PyImport_ImportModule("traceback") : nullptr;
+  PyObject* only = module && !again
+    ? PyObject_CallMethod(module, "format_exception_only", "OO", type, value)
+    : nullptr;
+  PyObject* frames = module && traceback ? PyObject_CallMethod(module, "format_tb", "O", traceback)
+                                         : nullptr;
+  Py_ssize_t lines = only && PyList_Check(only) ? PyList_GET_SIZE(only) : 0;
+  Tcl_Obj* message = again ? Tcl_NewStringObj(LastReported.c_str(), -1)
+    : lines > 0            ? JoinedLines("", only, lines - 1, lines)
+                           : nullptr;
+  if (!message)
+  {
+    message = PlainMessage(type, value);
+  }
+  // -errorinfo: this level's frames, then (unless an inner level's error
+  // comes back) the exception's lines, as Python prints a traceback.
+  Tcl_Obj* trace = Tcl_NewObj();
+  Tcl_IncrRefCount(trace);
+  Tcl_Obj* frameLines = frames && PyList_Check(frames) && PyList_GET_SIZE(frames) > 0
+    ? JoinedLines("\nTraceback (most recent call last):\n", frames, 0, PyList_GET_SIZE(frames))
+    : nullptr;
+  if (frameLines)
+  {
+    Tcl_AppendObjToObj(trace, frameLines);
+    Tcl_IncrRefCount(frameLines);
+    Tcl_DecrRefCount(frameLines);
+  }
+  if (!again)
+  {
+    Tcl_Obj* exceptionLines = lines > 0 ? JoinedLines("\n", only, 0, lines) : nullptr;
+    if (exceptionLines)
+    {
+      Tcl_AppendObjToObj(trace, exceptionLines);
+      Tcl_IncrRefCount(exceptionLines);
+      Tcl_DecrRefCount(exceptionLines);
+    }
+    else
+    {
+      Tcl_AppendToObj(trace, "\n", 1);
+      Tcl_AppendObjToObj(trace, message);
+    }
+  }
+  PyErr_Clear();
+  LastReported = Tcl_GetString(message);
+  Tcl_SetObjResult(interp, message);
+  if (Tcl_GetCharLength(trace) > 0)
+  {
+    Tcl_AppendObjToErrorInfo(interp, trace);
+  }
+  Tcl_DecrRefCount(trace);
+  if (innerCode)
+  {
+    Tcl_SetObjErrorCode(interp, innerCode);
+    Tcl_DecrRefCount(innerCode);
+  }
+  else
+  {
+    Tcl_Obj* code[2] = { Tcl_NewStringObj("PYTHON", -1), Tcl_NewStringObj(typeName, -1) };
+    Tcl_SetObjErrorCode(interp, Tcl_NewListObj(2, code));
+  }
+  Py_XDECREF(frames);
   Py_XDECREF(only);
   Py_XDECREF(module);
   Py_XDECREF(type);

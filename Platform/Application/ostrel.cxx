@@ -10,6 +10,7 @@
 #include <tcl.h>
 #include <vtkVersion.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,13 @@
 namespace
 {
 const char* Usage =
-  "usage: ostrel [options] [script.tcl [arg ...]]\n"
+  "usage: ostrel [options] [scene.xml] [script.tcl [arg ...]]\n"
   "       ostrel [options] -c code [arg ...]\n"
   "       ostrel [options] --python (script.py | -m module | -c code) [arg ...]\n"
   "\n"
   "Starts the host (Tcl/Tk interpreter, application, scene, main window) and\n"
   "loads the module plug-ins, then:\n"
+  "  scene.xml         opens the scene (as --scene does), then goes on as below\n"
   "  script.tcl        evaluates the script (argv holds the args), then runs the\n"
   "                    event loop until `exit` or the main window is closed\n"
   "  -c code           evaluates the Tcl code, then ends\n"
@@ -43,6 +45,7 @@ const char* Usage =
   "                        of the main window to FILE (.png or .ppm) and end\n"
   "  --test                run a tcltest script: end after it, with status 1 when\n"
   "                        a test failed\n"
+  "  --scene FILE          open the scene file FILE at start\n"
   "  --module NAME         show module NAME before the script runs (else the\n"
   "                        event loop starts on the first module loaded)\n"
   "  --version             print the version and end\n"
@@ -76,6 +79,21 @@ std::string Unreadable(const std::string& file)
   return error ? std::strerror(error) : std::string();
 }
 
+// A scene file by its name: "*.xml", in any case.
+bool IsSceneFile(const std::string& word)
+{
+  if (word.size() < 4)
+  {
+    return false;
+  }
+  std::string extension = word.substr(word.size() - 4);
+  for (char& c : extension)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return extension == ".xml";
+}
+
 int Fail(const char* message)
 {
   std::fprintf(stderr, "ostrel: %s\n%s", message, Usage);
@@ -91,6 +109,7 @@ int main(int argc, char** argv)
   std::string screenshot;
   bool haveScreenshot = false;
   std::string startModule;
+  std::string scene;
   std::string script;
   std::string code;
   bool haveCode = false;
@@ -111,6 +130,14 @@ int main(int argc, char** argv)
     {
       std::printf("ostrel %s (VTK %s, Tcl/Tk %s)\n", OSTREL_VERSION, vtkVersion::GetVTKVersion(), TCL_PATCH_LEVEL);
       return 0;
+    }
+    else if (a == "--scene")
+    {
+      if (i + 1 >= argc)
+      {
+        return Fail("--scene needs a value");
+      }
+      scene = argv[++i];
     }
     else if (a == "--modules" || a == "--screenshot" || a == "--module")
     {
@@ -159,6 +186,11 @@ int main(int argc, char** argv)
     else if (a.size() > 1 && a[0] == '-')
     {
       return Fail(("unknown option " + a).c_str());
+    }
+    else if (IsSceneFile(a))
+    {
+      // A scene file is opened, not run; the words after it are options too.
+      scene = a;
     }
     else
     {
@@ -216,7 +248,8 @@ int main(int argc, char** argv)
   vtkOstrelOutputWindow::Install();
   vtkOstrelHost* host = vtkOstrelHost::New();
   int status = 0;
-  if (!host->Initialize(argv[0], moduleDirs) || (!startModule.empty() && !host->EnterModule(startModule)))
+  if (!host->Initialize(argv[0], moduleDirs) || (!startModule.empty() && !host->EnterModule(startModule)) ||
+    (!scene.empty() && !host->OpenScene(scene)))
   {
     status = 1;
   }

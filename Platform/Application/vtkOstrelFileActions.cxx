@@ -6,6 +6,7 @@
 #include "vtkTclUtil.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCFiducialListStorageNode.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCScalarVolumeDisplayNode.h"
 #include "vtkXDOCScalarVolumeNode.h"
@@ -13,12 +14,19 @@
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLWriter.h"
+#include "vtkXDOCTransformNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkWeakPointer.h>
 #include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 vtkStandardNewMacro(vtkOstrelFileActions);
 
@@ -53,7 +61,45 @@ namespace eval ::ostrel {
     }
     return [tk_getOpenFile {*}$options]
   }
+  # "save", "discard" or "cancel" (also when the question's window is closed).
+  proc askSaveChanges {} {
+    variable toplevel
+    set answer [tk_dialog $toplevel.saveChanges "Unsaved changes" "Save changes to the scene?" \
+      questhead 0 Save Discard Cancel]
+    return [expr {$answer in {0 1} ? [lindex {save discard} $answer] : "cancel"}]
+  }
+  # 1 when the scene's changes may go: none, saved, or discarded.
+  proc confirmDiscard {} {
+    if {![::ostrel::sceneChanged]} {
+      return 1
+    }
+    switch -- [askSaveChanges] {
+      save { return [menuSave] }
+      discard { return 1 }
+      default { return 0 }
+    }
+  }
+  # Saves into the scene's file, or asks for one; 1 when it was saved.
+  proc menuSave {} {
+    set file [::ostrel::sceneFile]
+    if {$file eq ""} {
+      set file [AskFile scene "Save Scene" 1 .xml]
+      if {$file eq ""} {
+        return 0
+      }
+    }
+    RunFileAction "Save Scene" [list ::ostrel::saveScene $file] "Saved the scene as %s."
+    return [expr {![::ostrel::sceneChanged]}]
+  }
+  proc menuQuit {} {
+    if {[confirmDiscard]} {
+      exit
+    }
+  }
   proc menuOpenScene {} {
+    if {![confirmDiscard]} {
+      return
+    }
     set file [AskFile scene "Open Scene" 0]
     if {$file ne ""} {
       RunFileAction "Open Scene" [list ::ostrel::openScene $file] "Opened [file tail $file]: %s nodes."
@@ -148,6 +194,102 @@ private:
   vtkNew<vtkCallbackCommand> Command;
 };
 
+/**
+ * Long work in the main window: while it lives, the status bar shows a
+ * progress bar, the window shows the busy pointer and takes no pointer
+ * input, and each step repaints the window (window and idle events only:
+ * no timers, no script runs in between).
+ */
+class BusyProgress
+{
+public:
+  BusyProgress(Tcl_Interp* interp, vtkKWWindow* window, const std::string& text)
+    : Interp(interp)
+    , Window(window)
+  {
+    if (!this->Window || !this->Window->IsCreated())
+    {
+      this->Window = nullptr;
+      return;
+    }
+    const std::string top = this->Window->GetWidgetName();
+    this->Window->SetStatusText(text.c_str());
+    this->Window->Call({ "tk", "busy", "hold", top, "-cursor", "watch" });
+    this->Window->SetProgress(0);
+    // Keys go to the busy window too, so that no menu key starts more work.
+    const char* focus = this->Window->Call({ "focus" });
+    this->Focus = focus ? focus : "";
+    this->Window->Call({ "catch", "focus " + top + "_Busy" });
+    this->Repaint();
+  }
+  ~BusyProgress()
+  {
+    if (!this->Window)
+    {
+      return;
+    }
+    // The command's result is set by now: it stays.
+    Tcl_InterpState state = Tcl_SaveInterpState(this->Interp, TCL_OK);
+    this->Window->Call({ "tk", "busy", "forget", this->Window->GetWidgetName() });
+    this->Window->SetProgress(-1);
+    if (!this->Focus.empty())
+    {
+      this->Window->Call({ "catch", "focus " + this->Focus });
+    }
+    Tcl_RestoreInterpState(this->Interp, state);
+  }
+  void Step(double fraction)
+  {
+    if (this->Window)
+    {
+      this->Window->SetProgress(fraction);
+      this->Repaint();
+    }
+  }
+
+private:
+  void Repaint()
+  {
+    for (int i = 0; i < 1000 && Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS | TCL_DONT_WAIT); ++i)
+    {
+    }
+  }
+  Tcl_Interp* Interp;
+  vtkWeakPointer<vtkKWWindow> Window;
+  std::string Focus;
+};
+
+// Models from this many bytes load with a progress bar (::ostrel::progressAbove).
+const std::uint64_t DefaultProgressAbove = 4 * 1024 * 1024;
+
+std::uint64_t ProgressAbove(Tcl_Interp* interp)
+{
+  Tcl_WideInt bytes = 0;
+  Tcl_Obj* value = Tcl_GetVar2Ex(interp, "::ostrel::progressAbove", nullptr, TCL_GLOBAL_ONLY);
+  return value && Tcl_GetWideIntFromObj(nullptr, value, &bytes) == TCL_OK && bytes >= 0
+    ? static_cast<std::uint64_t>(bytes)
+    : DefaultProgressAbove;
+}
+
+// The nodes a scene file declares, counted without parsing it (0 when it
+// cannot be read: the reader says why).
+int DeclaredNodes(const std::string& file)
+{
+  std::string text;
+  std::string error;
+  if (!vtkXDOCInputFile::ReadFile(file, text, error, 64 * 1024 * 1024))
+  {
+    return 0;
+  }
+  int count = 0;
+  for (std::string::size_type at = text.find("<Node"); at != std::string::npos;
+       at = text.find("<Node", at + 5))
+  {
+    ++count;
+  }
+  return count;
+}
+
 int Error(Tcl_Interp* interp, const std::string& message)
 {
   Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
@@ -173,11 +315,25 @@ int FileArgument(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char
 
 vtkOstrelFileActions::vtkOstrelFileActions() = default;
 
-vtkOstrelFileActions::~vtkOstrelFileActions() = default;
+vtkOstrelFileActions::~vtkOstrelFileActions()
+{
+  for (auto& observed : this->ObservedNodes)
+  {
+    if (observed.first)
+    {
+      observed.first->RemoveObserver(observed.second);
+    }
+  }
+  if (this->Scene)
+  {
+    this->Scene->RemoveObserver(this->ChangeObserver);
+  }
+}
 
 void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui)
 {
   this->Scene = scene;
+  this->Window = gui ? gui->GetMainOstrelWindow() : nullptr;
   Tcl_CreateObjCommand(interp, "::ostrel::openScene", &vtkOstrelFileActions::OpenSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::saveScene", &vtkOstrelFileActions::SaveSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::loadModel", &vtkOstrelFileActions::LoadModelCommand, this, nullptr);
@@ -187,6 +343,10 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     interp, "::ostrel::saveFiducials", &vtkOstrelFileActions::SaveFiducialsCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::loadVolume", &vtkOstrelFileActions::LoadVolumeCommand, this, nullptr);
   Tcl_SetVar(interp, "::ostrel::volumeWarning", "", TCL_GLOBAL_ONLY);
+  Tcl_CreateObjCommand(
+    interp, "::ostrel::sceneChanged", &vtkOstrelFileActions::SceneChangedCommand, this, nullptr);
+  Tcl_CreateObjCommand(
+    interp, "::ostrel::sceneFile", &vtkOstrelFileActions::SceneFileCommand, this, nullptr);
 
   vtkKWWindow* window = gui ? gui->GetMainOstrelWindow() : nullptr;
   if (!window || Tcl_EvalEx(interp, MenuScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
@@ -210,7 +370,129 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     window->Call({ menu, "insert", std::to_string(index++), "command", "-label", e[0], "-command", e[1] });
   }
   window->Call({ menu, "insert", std::to_string(index), "separator" });
+  // Leaving asks about unsaved changes first, from the menu as from the
+  // window's close button.
+  const std::string top = window->GetWidgetName();
+  window->Call({ menu, "entryconfigure", "Exit", "-command", "::ostrel::menuQuit" });
+  window->Call({ "wm", "protocol", top, "WM_DELETE_WINDOW", "::ostrel::menuQuit" });
+  // The keys: Ctrl+S saves into the scene's own file (asking for one only
+  // when the scene has none), which the entry, asking always, cannot.
+  const char* const keys[][4] = {
+    { "Open Scene...", "Ctrl+O", "<Control-Key-o>", "::ostrel::menuOpenScene" },
+    { "Save Scene...", "Ctrl+S", "<Control-Key-s>", "::ostrel::menuSave" },
+    { "Exit", "Ctrl+Q", "<Control-Key-q>", "::ostrel::menuQuit" },
+  };
+  for (const auto& k : keys)
+  {
+    window->Call({ menu, "entryconfigure", k[0], "-accelerator", k[1] });
+    window->Call({ "bind", top, k[2], k[3] });
+  }
   Tcl_ResetResult(interp);
+
+  // The scene as saved or opened is unchanged; what changes it after that
+  // is noted (transform nodes, which trackers move all the time, aside).
+  this->ChangeObserver->SetClientData(this);
+  this->ChangeObserver->SetCallback(&vtkOstrelFileActions::SceneChanged);
+  this->Scene->AddObserver(vtkCommand::ModifiedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::NodeAddedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::NodeRemovedEvent, this->ChangeObserver);
+  this->Scene->AddObserver(vtkXDOCScene::SceneClosedEvent, this->ChangeObserver);
+  for (int i = 0; i < this->Scene->GetNumberOfNodes(); ++i)
+  {
+    this->ObserveNode(this->Scene->GetNthNode(i));
+  }
+  this->SetSceneChanged(false);
+}
+
+void vtkOstrelFileActions::ObserveNode(vtkXDOCNode* node)
+{
+  if (!node || vtkXDOCTransformNode::SafeDownCast(node))
+  {
+    return;
+  }
+  for (const auto& observed : this->ObservedNodes)
+  {
+    if (observed.first == node)
+    {
+      return;
+    }
+  }
+  unsigned long tag = node->AddObserver(vtkCommand::ModifiedEvent, this->ChangeObserver);
+  this->ObservedNodes.emplace_back(vtkWeakPointer<vtkXDOCNode>(node), tag);
+}
+
+void vtkOstrelFileActions::ForgetNode(vtkXDOCNode* node)
+{
+  for (auto it = this->ObservedNodes.begin(); it != this->ObservedNodes.end();)
+  {
+    if (!it->first || it->first == node)
+    {
+      if (it->first)
+      {
+        it->first->RemoveObserver(it->second);
+      }
+      it = this->ObservedNodes.erase(it);
+    }
+    else
+    {
+      ++it;
+    }
+  }
+}
+
+void vtkOstrelFileActions::SceneChanged(vtkObject* caller, unsigned long event, void* cd, void* callData)
+{
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  if (caller == self->Scene && event == vtkXDOCScene::SceneClosedEvent)
+  {
+    self->SceneFile.clear();
+  }
+  else if (caller == self->Scene && event == vtkXDOCScene::NodeAddedEvent)
+  {
+    self->ObserveNode(static_cast<vtkXDOCNode*>(callData));
+  }
+  else if (caller == self->Scene && event == vtkXDOCScene::NodeRemovedEvent)
+  {
+    self->ForgetNode(static_cast<vtkXDOCNode*>(callData));
+  }
+  self->Changed = true;
+}
+
+void vtkOstrelFileActions::SetSceneChanged(bool changed)
+{
+  this->Changed = changed;
+}
+
+int vtkOstrelFileActions::SceneChangedCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  int changed = 0;
+  if (objc > 2 || (objc == 2 && Tcl_GetBooleanFromObj(interp, objv[1], &changed) != TCL_OK))
+  {
+    if (objc > 2)
+    {
+      Tcl_WrongNumArgs(interp, 1, objv, "?changed?");
+    }
+    return TCL_ERROR;
+  }
+  if (objc == 2)
+  {
+    self->SetSceneChanged(changed != 0);
+  }
+  Tcl_SetObjResult(interp, Tcl_NewBooleanObj(self->Changed));
+  return TCL_OK;
+}
+
+int vtkOstrelFileActions::SceneFileCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 1)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "");
+    return TCL_ERROR;
+  }
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(self->SceneFile.c_str(), -1));
+  return TCL_OK;
 }
 
 int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -228,7 +510,27 @@ int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, in
   }
   self->Scene->Clear();
   QuietErrors quiet(reader);
-  if (!reader->Read(self->Scene, file.c_str()))
+  // One step per node the reader adds (each with its data read).
+  BusyProgress progress(interp, self->Window, "Opening " + vtksys::SystemTools::GetFilenameName(file) + "...");
+  const int declared = DeclaredNodes(file);
+  int added = 0;
+  vtkNew<vtkCallbackCommand> stepper;
+  stepper->SetCallback([](vtkObject*, unsigned long, void* cd, void*) {
+    auto* step = static_cast<std::function<void()>*>(cd);
+    (*step)();
+  });
+  std::function<void()> step = [&]() {
+    ++added;
+    progress.Step(declared > 0 ? std::min(1.0, static_cast<double>(added) / declared) : 0.5);
+  };
+  stepper->SetClientData(&step);
+  unsigned long tag = self->Scene->AddObserver(vtkXDOCScene::NodeAddedEvent, stepper);
+  bool read = reader->Read(self->Scene, file.c_str()) != 0;
+  self->Scene->RemoveObserver(tag);
+  // What was read is the scene of that file, problems or not.
+  self->SceneFile = file;
+  self->SetSceneChanged(false);
+  if (!read)
   {
     return Error(interp, reader->GetErrorText());
   }
@@ -250,6 +552,8 @@ int vtkOstrelFileActions::SaveSceneCommand(ClientData cd, Tcl_Interp* interp, in
   {
     return Error(interp, writer->GetErrorText());
   }
+  self->SceneFile = file;
+  self->SetSceneChanged(false);
   Tcl_SetObjResult(interp, objv[1]);
   return TCL_OK;
 }
@@ -265,7 +569,23 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   vtkNew<vtkOstrelModelsLogic> logic;
   logic->SetXDOCScene(self->Scene);
   LastError error(logic);
+  // Undo takes the model out again (an undo point left by a file that
+  // failed to load changes nothing, and undo passes over it).
+  self->Scene->SaveStateForUndo();
+  std::uint64_t size = 0;
+  std::string unused;
+  std::unique_ptr<BusyProgress> progress;
+  if (vtkXDOCInputFile::Check(file, unused, &size) && size >= ProgressAbove(interp))
+  {
+    progress.reset(new BusyProgress(interp, self->Window,
+      "Loading " + vtksys::SystemTools::GetFilenameName(file) + " (" +
+        std::to_string((size + 512 * 1024) / (1024 * 1024)) + " MB)..."));
+  }
   vtkXDOCModelNode* model = logic->AddModel(file.c_str());
+  if (progress)
+  {
+    progress->Step(1);
+  }
   if (!model)
   {
     // "AddModel: <reason>": the reason is what the user needs.
@@ -294,6 +614,7 @@ int vtkOstrelFileActions::LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp
     return Error(interp, storage->GetErrorText());
   }
   list->SetName(vtksys::SystemTools::GetFilenameWithoutLastExtension(file).c_str());
+  self->Scene->SaveStateForUndo();
   self->Scene->AddNode(storage);
   list->SetAndObserveStorageNodeID(storage->GetID());
   self->Scene->AddNode(list);

@@ -26,26 +26,46 @@
  *   ::ostrel::volumeWarning (empty when nothing). A volume that cannot be
  *   read adds nothing.
  *
+ * - `::ostrel::sceneChanged ?changed?`: whether the scene changed since
+ *   it was opened or saved (node set, or a node other than a transform).
+ * - `::ostrel::sceneFile`: the file the scene was last opened from or
+ *   saved to ("" before, and once the scene is cleared).
+ * Loading a model or a fiducial list records an undo point first. Opening
+ * a scene, and loading a model of ::ostrel::progressAbove bytes or more
+ * (4 MiB unless set), shows a progress bar in the status bar (a step per
+ * node the scene reader adds), the busy pointer, and keeps the window
+ * painted between steps.
+ *
+ * The File menu gets "Open Scene..." (Ctrl+O), "Save Scene..." (the key
+ * Ctrl+S saves into the scene's file, and asks only when it has none),
+ * "Load Model...", "Load Fiducials...", "Save Fiducials..." and "Load
+ * Volume..." before its Exit entry (Ctrl+Q).
+ * Each asks for a file with Tk's file dialogs (tk_getOpenFile,
+ * tk_getSaveFile), runs the command, and shows the outcome in the status
+ * bar; a failure is also shown in a message box (tk_messageBox). Exit, the
+ * window's close button and Open Scene ask "Save changes to the scene?"
+ * (Save / Discard / Cancel) while the scene has unsaved changes.
  * "Load Volume..." asks for a volume file; a file of any other name is
  * taken as one slice of a DICOM series, and its folder is read.
- *
- * The File menu gets "Open Scene...", "Save Scene...", "Load Model...",
- * "Load Fiducials...", "Save Fiducials..." and "Load Volume..." before its
- * Exit entry. Each asks for a file with Tk's file dialogs (tk_getOpenFile,
- * tk_getSaveFile), runs the command, and shows the outcome in the status bar; a failure is
- * also shown in a message box (tk_messageBox).
  */
 #ifndef vtkOstrelFileActions_h
 #define vtkOstrelFileActions_h
 
+#include <vtkCallbackCommand.h>
+#include <vtkNew.h>
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <tcl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+class vtkKWWindow;
 class vtkOstrelApplicationGUI;
+class vtkXDOCNode;
 class vtkXDOCScene;
 
 class vtkOstrelFileActions : public vtkObject
@@ -62,6 +82,10 @@ public:
    */
   void Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui);
 
+  /** Whether the scene changed since it was opened or saved (the host clears it at start). */
+  void SetSceneChanged(bool changed);
+  bool GetSceneChanged() { return this->Changed; }
+
 protected:
   vtkOstrelFileActions();
   ~vtkOstrelFileActions() override;
@@ -72,8 +96,20 @@ protected:
   static int LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int LoadVolumeCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int SceneChangedCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int SceneFileCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+
+  static void SceneChanged(vtkObject* caller, unsigned long event, void* cd, void* callData);
+  void ObserveNode(vtkXDOCNode* node);
+  /** Stops observing @a node, and every node that is gone (null: only those). */
+  void ForgetNode(vtkXDOCNode* node);
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
+  vtkWeakPointer<vtkKWWindow> Window; ///< the main window, for progress
+  vtkNew<vtkCallbackCommand> ChangeObserver;
+  std::vector<std::pair<vtkWeakPointer<vtkXDOCNode>, unsigned long>> ObservedNodes;
+  std::string SceneFile;
+  bool Changed = false;
 
 private:
   vtkOstrelFileActions(const vtkOstrelFileActions&) = delete;

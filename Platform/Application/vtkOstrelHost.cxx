@@ -9,6 +9,7 @@
 #include "vtkOstrelApplicationGUI.h"
 #include "vtkOstrelApplicationLogic.h"
 #include "vtkOstrelBaseGUITcl.h"
+#include "vtkOstrelEditActions.h"
 #include "vtkOstrelFileActions.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
@@ -26,6 +27,7 @@
 #include <vtkSmartPointer.h>
 
 #include <tk.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -265,6 +267,91 @@ int IgnoreXError(ClientData cd, XErrorEvent*)
   *static_cast<int*>(cd) = 1;
   return 0;
 }
+
+// The main window never outgrows the screen's work area (the screen less
+// the desktop's panels): its size is capped there, so the module area
+// scrolls and the view shrinks instead. The cap allows for what the window
+// manager and the menu bar add around the window, measured once it is shown.
+const char* FitWindowScript = R"tcl(
+namespace eval ::ostrel {
+  proc fitWindow {top {measured 0}} {
+    lassign [::ostrel::workArea] x y width height
+    set aroundX 0
+    set aroundY 40
+    if {$measured && [regexp {^\d+x\d+([+-]-?\d+)([+-]-?\d+)$} [wm geometry $top] -> gx gy]} {
+      set aroundX [expr {max(0, [winfo rootx $top] - $gx)}]
+      set aroundY [expr {max(0, [winfo rooty $top] - $gy) + $aroundX}]
+      set aroundX [expr {2 * $aroundX}]
+    }
+    wm maxsize $top [expr {max(200, $width - $aroundX)}] [expr {max(200, $height - $aroundY)}]
+    if {!$measured} {
+      wm geometry $top +$x+$y
+    }
+  }
+}
+)tcl";
+
+// The work area of the screen of @a tkwin: _NET_WORKAREA of its root
+// window (desktop 0) when the window manager sets it, else the screen.
+void WorkArea(Tk_Window tkwin, long area[4])
+{
+  Display* display = Tk_Display(tkwin);
+  Window root = RootWindowOfScreen(Tk_Screen(tkwin));
+  area[0] = 0;
+  area[1] = 0;
+  area[2] = WidthOfScreen(Tk_Screen(tkwin));
+  area[3] = HeightOfScreen(Tk_Screen(tkwin));
+  Atom property = XInternAtom(display, "_NET_WORKAREA", True);
+  if (property == None)
+  {
+    return;
+  }
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, root, property, 0, 4, False, XA_CARDINAL, &type, &format,
+        &count, &after, &data) == Success &&
+    data && type == XA_CARDINAL && format == 32 && count >= 4)
+  {
+    const long* values = reinterpret_cast<const long*>(data);
+    if (values[2] > 0 && values[3] > 0)
+    {
+      for (int i = 0; i < 4; ++i)
+      {
+        area[i] = values[i];
+      }
+    }
+  }
+  if (data)
+  {
+    XFree(data);
+  }
+}
+
+int WorkAreaCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 1)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "");
+    return TCL_ERROR;
+  }
+  Tk_Window main = Tk_MainWindow(interp);
+  if (!main)
+  {
+    return TCL_ERROR;
+  }
+  long area[4];
+  WorkArea(main, area);
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (long value : area)
+  {
+    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewLongObj(value));
+  }
+  Tcl_SetObjResult(interp, list);
+  return TCL_OK;
+}
 }
 
 vtkOstrelHost::vtkOstrelHost() = default;
@@ -354,10 +441,20 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   std::string top = window->GetWidgetName();
   Eval(this->Interp, { "wm", "withdraw", "." });
   Eval(this->Interp, { "wm", "protocol", top, "WM_DELETE_WINDOW", "exit" });
-  Eval(this->Interp, { "wm", "geometry", top, "+0+0" });
+  Tcl_CreateObjCommand(this->Interp, "::ostrel::workArea", WorkAreaCommand, nullptr, nullptr);
+  if (Tcl_EvalEx(this->Interp, FitWindowScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
+  {
+    return this->ReportError(TCL_ERROR) == TCL_OK;
+  }
+  Eval(this->Interp, { "::ostrel::fitWindow", top });
+  // Once shown, what the window manager and the menu bar add is known.
+  Eval(this->Interp, { "bind", top, "<Map>",
+    "if {\"%W\" eq \"" + top + "\"} {::ostrel::fitWindow %W 1}" });
   this->DefineTclNames();
   this->FileActions = vtkOstrelFileActions::New();
   this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
+  this->EditActions = vtkOstrelEditActions::New();
+  this->EditActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
 
   for (const std::string& dir : moduleDirs)
   {
@@ -366,6 +463,8 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   std::string ready = std::to_string(this->Modules.size()) +
     (this->Modules.size() == 1 ? " module loaded." : " modules loaded.");
   this->ApplicationGUI->SetStatusText(ready.c_str());
+  // What the modules put into the scene is no change of the operator's.
+  this->FileActions->SetSceneChanged(false);
   return 1;
 }
 
@@ -680,6 +779,19 @@ int vtkOstrelHost::EnterModule(const std::string& name)
   return 1;
 }
 
+int vtkOstrelHost::OpenScene(const std::string& file)
+{
+  int code = TCL_OK;
+  std::string result = Eval(this->Interp, { "::ostrel::openScene", file }, &code);
+  if (code != TCL_OK)
+  {
+    std::fprintf(stderr, "ostrel: cannot open scene %s: %s\n", file.c_str(), result.c_str());
+    return 0;
+  }
+  Tcl_ResetResult(this->Interp);
+  return 1;
+}
+
 void vtkOstrelHost::EnterFirstModuleIfNone()
 {
   if (this->ApplicationGUI && !this->ApplicationGUI->GetSelectedModule() && !this->Modules.empty())
@@ -964,6 +1076,11 @@ void vtkOstrelHost::Finalize()
   {
     this->FileActions->Delete();
     this->FileActions = nullptr;
+  }
+  if (this->EditActions)
+  {
+    this->EditActions->Delete();
+    this->EditActions = nullptr;
   }
   // Plug-ins stay loaded until the process ends: static objects of their
   // libraries may still be run by exit handlers.

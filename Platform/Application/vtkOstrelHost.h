@@ -51,6 +51,7 @@
 class vtkOstrelApplication;
 class vtkOstrelApplicationGUI;
 class vtkOstrelApplicationLogic;
+class vtkOstrelEditActions;
 class vtkOstrelFileActions;
 class vtkOstrelModuleGUI;
 class vtkOstrelModuleLogic;
@@ -105,6 +106,12 @@ public:
    * Returns 0 after printing the loaded modules' names when there is none.
    */
   int EnterModule(const std::string& name);
+  /**
+   * Opens a scene file (as File > Open Scene does). Returns 0 after printing
+   * "ostrel: cannot open scene <file>: <reason>" when it cannot.
+   */
+  int OpenScene(const std::string& file);
+
   /** Shows the first module loaded when no module is shown. */
   void EnterFirstModuleIfNone();
 
@@ -167,6 +174,7 @@ protected:
   vtkOstrelApplicationLogic* ApplicationLogic = nullptr;
   vtkOstrelApplicationGUI* ApplicationGUI = nullptr;
   vtkOstrelFileActions* FileActions = nullptr;
+  vtkOstrelEditActions* EditActions = nullptr;
   std::vector<Module> Modules;
   std::vector<std::string> Failures;
   std::string LibDir;

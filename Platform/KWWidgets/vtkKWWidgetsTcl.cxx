@@ -7,6 +7,7 @@
 #include "vtkKWEntryWithLabel.h"
 #include "vtkKWFrame.h"
 #include "vtkKWFrameWithLabel.h"
+#include "vtkKWScrolledFrame.h"
 #include "vtkKWIcon.h"
 #include "vtkKWLabel.h"
 #include "vtkKWMultiColumnList.h"
@@ -60,6 +61,16 @@ vtkTclClassBinding WidgetBinding()
 vtkTclClassBinding FrameBinding()
 {
   return vtkTclBind<vtkKWFrame>("vtkKWFrame", "vtkKWWidget", vtkKWWidgetCppCommand, {});
+}
+
+vtkTclClassBinding ScrolledFrameBinding()
+{
+  return vtkTclBind<vtkKWScrolledFrame>("vtkKWScrolledFrame", "vtkKWWidget", vtkKWWidgetCppCommand, {
+    { "GetFrame", {}, "vtkKWFrame *GetFrame ();",
+      [](vtkTclCall& c) { return R::Object(c.This<vtkKWScrolledFrame>()->GetFrame(), "vtkKWFrame"); } },
+    { "GetScrolling", {}, "int GetScrolling ();",
+      [](vtkTclCall& c) { return R::Int(c.This<vtkKWScrolledFrame>()->GetScrolling()); } },
+  });
 }
 
 vtkTclClassBinding FrameWithLabelBinding()
@@ -277,6 +288,10 @@ vtkTclClassBinding WindowBinding()
       [](vtkTclCall& c) { return R::String(c.This<vtkKWWindow>()->GetStatusText()); } },
     { "SetErrorText", { A::String() }, "virtual void SetErrorText (const char *text);",
       [](vtkTclCall& c) { c.This<vtkKWWindow>()->SetErrorText(c.String(0)); return R::None(); } },
+    { "SetProgress", { A::Double() }, "virtual void SetProgress (double fraction);",
+      [](vtkTclCall& c) { c.This<vtkKWWindow>()->SetProgress(c.Double(0)); return R::None(); } },
+    { "GetProgress", {}, "double GetProgress ();",
+      [](vtkTclCall& c) { return R::Double(c.This<vtkKWWindow>()->GetProgress()); } },
     { "GetErrorText", {}, "const char *GetErrorText ();",
       [](vtkTclCall& c) { return R::String(c.This<vtkKWWindow>()->GetErrorText()); } },
     { "GetMenuBarName", {}, "std::string GetMenuBarName ();",
@@ -312,6 +327,7 @@ vtkTclClassBinding TextBinding()
 VTK_TCL_CLASS_COMMANDS(vtkKWWidget, WidgetBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWFrame, FrameBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWFrameWithLabel, FrameWithLabelBinding)
+VTK_TCL_CLASS_COMMANDS(vtkKWScrolledFrame, ScrolledFrameBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWLabel, LabelBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWPushButton, PushButtonBinding)
 VTK_TCL_CLASS_COMMANDS(vtkKWCheckButton, CheckButtonBinding)
@@ -330,6 +346,8 @@ void vtkKWWidgetsRegisterWidgetClasses(Tcl_Interp* interp)
   vtkTclCreateNew(interp, "vtkKWFrame", vtkTclNewInstance<vtkKWFrame>, vtkKWFrameCommand);
   vtkTclCreateNew(
     interp, "vtkKWFrameWithLabel", vtkTclNewInstance<vtkKWFrameWithLabel>, vtkKWFrameWithLabelCommand);
+  vtkTclCreateNew(
+    interp, "vtkKWScrolledFrame", vtkTclNewInstance<vtkKWScrolledFrame>, vtkKWScrolledFrameCommand);
   vtkTclCreateNew(interp, "vtkKWLabel", vtkTclNewInstance<vtkKWLabel>, vtkKWLabelCommand);
   vtkTclCreateNew(interp, "vtkKWPushButton", vtkTclNewInstance<vtkKWPushButton>, vtkKWPushButtonCommand);
   vtkTclCreateNew(

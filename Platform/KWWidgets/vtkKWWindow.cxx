@@ -35,6 +35,8 @@ void vtkKWWindow::CreateWidget()
   std::string error = this->PartName("error");
   this->Call({ "ttk::label", error, "-text", this->ErrorText, "-anchor", "e", "-relief", "sunken",
     "-padding", "4 1", "-foreground", "#b00000" });
+  this->Call({ "ttk::progressbar", this->PartName("progress"), "-orient", "horizontal", "-length",
+    "160", "-maximum", "100", "-variable", "::kw::progress(" + this->WidgetName + ")" });
   this->Call({ "pack", bar, "-side", "bottom", "-fill", "x" });
   this->Call({ "pack", error, "-in", bar, "-side", "right" });
   this->Call({ "pack", status, "-in", bar, "-side", "left", "-fill", "x", "-expand", "1" });
@@ -81,6 +83,34 @@ void vtkKWWindow::SetStatusText(const char* text)
   this->Modified();
 }
 
+void vtkKWWindow::SetProgress(double fraction)
+{
+  double value = fraction < 0 ? -1 : (fraction > 1 ? 1 : fraction);
+  if (value == this->Progress)
+  {
+    return;
+  }
+  bool shown = this->Progress >= 0;
+  this->Progress = value;
+  if (this->IsCreated())
+  {
+    // Shown before, hidden after its value changes.
+    const std::string progress = this->PartName("progress");
+    if (value < 0)
+    {
+      this->Call({ "pack", "forget", progress });
+    }
+    else if (!shown)
+    {
+      this->Call({ "pack", progress, "-in", this->PartName("statusbar"), "-side", "right",
+        "-before", this->PartName("error"), "-padx", "4" });
+    }
+    this->Call({ "set", "::kw::progress(" + this->WidgetName + ")",
+      std::to_string(value < 0 ? 0 : value * 100) });
+  }
+  this->Modified();
+}
+
 void vtkKWWindow::SetErrorText(const char* text)
 {
   std::string value = text ? text : "";
@@ -114,4 +144,5 @@ void vtkKWWindow::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Title: " << this->Title << "\n";
   os << indent << "StatusText: " << this->StatusText << "\n";
   os << indent << "ErrorText: " << this->ErrorText << "\n";
+  os << indent << "Progress: " << this->Progress << "\n";
 }

@@ -7,7 +7,8 @@
  * caller's). GetMainPanelFrame() holds the module panels, GetViewFrame() the
  * view. The status bar shows the status text on the left and, on the right,
  * the last error reported to the operator (GetErrorText), so that an error
- * never hides what the status text says.
+ * never hides what the status text says; between them, while long work
+ * runs, a progress bar (SetProgress).
  */
 #ifndef vtkKWWindow_h
 #define vtkKWWindow_h
@@ -38,6 +39,14 @@ public:
   virtual void SetErrorText(const char* text);
   const char* GetErrorText() { return this->ErrorText.c_str(); }
 
+  /**
+   * The status bar's progress bar: @a fraction from 0 to 1 shows it at
+   * that point; a negative value hides it (the default). The value is also
+   * the Tcl variable ::kw::progress(<window name>), 0 to 100.
+   */
+  virtual void SetProgress(double fraction);
+  double GetProgress() { return this->Progress; }
+
   /** The Tk name of the menu bar ("" before Create()). */
   std::string GetMenuBarName();
 
@@ -52,6 +61,7 @@ protected:
   std::string Title;
   std::string StatusText;
   std::string ErrorText;
+  double Progress = -1;
   vtkKWFrame* MainPanelFrame;
   vtkKWFrame* ViewFrame;
 

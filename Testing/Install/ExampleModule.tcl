@@ -37,8 +37,14 @@ if {[::ostrel::current] ne $name} {
   fail "the menu entry showed [::ostrel::current]"
 }
 
-# The tracked probe: the locator transform of the tracking library.
+# The tracked probe: the locator transform of the tracking library, turned
+# a quarter about z. The needle's tip, 50 mm from the model's centre along
+# its -y, lands 50 mm along +x from the translation.
 vtkMatrix4x4 pose
+pose SetElement 0 0 0
+pose SetElement 0 1 -1
+pose SetElement 1 0 1
+pose SetElement 1 1 0
 pose SetElement 0 3 12.5
 pose SetElement 1 3 -4
 pose SetElement 2 3 30
@@ -63,7 +69,7 @@ set points {}
 for {set i 0} {$i < [$list GetNumberOfFiducials]} {incr i} {
   lappend points [$list GetNthFiducialLabelText $i] [$list GetNthFiducialXYZ $i]
 }
-if {$points ne {P1 {12.5 -4.0 30.0} P2 {12.5 -4.0 30.0}}} {
+if {$points ne {P1 {62.5 -4.0 30.0} P2 {62.5 -4.0 30.0}}} {
   fail "points $points"
 }
 puts "points $points"

@@ -24,12 +24,15 @@ int vtkFiducialButtonLogic::AddFiducialAtProbeTip()
   }
   auto* probe = vtkXDOCLinearTransformNode::SafeDownCast(
     scene->GetFirstNodeByName(GetProbeTransformName()));
-  vtkMatrix4x4* m = probe ? probe->GetMatrixTransformToParent() : nullptr;
-  if (!m)
+  vtkNew<vtkMatrix4x4> toWorld;
+  if (!probe || !probe->GetMatrixTransformToWorld(toWorld))
   {
     vtkErrorMacro("AddFiducialAtProbeTip: no transform node " << GetProbeTransformName());
     return -1;
   }
+  const double model[4] = { TipInModel[0], TipInModel[1], TipInModel[2], 1 };
+  double tip[4];
+  toWorld->MultiplyPoint(model, tip);
 
   auto* list = vtkXDOCFiducialListNode::SafeDownCast(scene->GetFirstNodeByName(GetFiducialListName()));
   if (!list)
@@ -40,7 +43,7 @@ int vtkFiducialButtonLogic::AddFiducialAtProbeTip()
     list = created;
   }
   std::string label = "P" + std::to_string(list->GetNumberOfFiducials() + 1);
-  list->AddFiducialWithLabelXYZSelectedVisibility(label.c_str(), static_cast<float>(m->GetElement(0, 3)),
-    static_cast<float>(m->GetElement(1, 3)), static_cast<float>(m->GetElement(2, 3)), 0, 1);
+  list->AddFiducialWithLabelXYZSelectedVisibility(label.c_str(), static_cast<float>(tip[0]),
+    static_cast<float>(tip[1]), static_cast<float>(tip[2]), 0, 1);
   return list->GetNumberOfFiducials();
 }

@@ -2,6 +2,7 @@
 
 #include "vtkKWApplication.h"
 #include "vtkKWFrame.h"
+#include "vtkKWScrolledFrame.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkKWWindow.h"
 #include "vtkOstrelApplication.h"
@@ -63,6 +64,11 @@ vtkOstrelApplicationGUI::vtkOstrelApplicationGUI()
 vtkOstrelApplicationGUI::~vtkOstrelApplicationGUI()
 {
   this->RemoveAllModules();
+  if (this->ModuleArea)
+  {
+    this->ModuleArea->Delete();
+    this->ModuleArea = nullptr;
+  }
   if (this->MainOstrelWindow)
   {
     this->MainOstrelWindow->Delete();
@@ -122,9 +128,20 @@ void vtkOstrelApplicationGUI::BuildGUI()
   window->Call({ "menu", this->ModuleMenuName, "-tearoff", "0" });
   window->Call({ menubar, "add", "cascade", "-label", "Modules", "-menu", this->ModuleMenuName });
 
-  // The module panel area keeps a usable width before any module is shown.
+  // The module area: a bar of buttons, one per module, above the panels,
+  // which scroll when a panel is taller than the room the window has.
   vtkKWFrame* panels = window->GetMainPanelFrame();
-  window->Call({ panels->GetWidgetName(), "configure", "-width", "420", "-height", "480" });
+  this->ModuleBarName = std::string(panels->GetWidgetName()) + ".modulebar";
+  window->Call({ "ttk::frame", this->ModuleBarName, "-padding", "2 2 2 0" });
+  window->Call({ "pack", this->ModuleBarName, "-side", "top", "-fill", "x" });
+  this->ModuleArea = vtkKWScrolledFrame::New();
+  this->ModuleArea->SetParent(panels);
+  this->ModuleArea->Create();
+  window->Call({ "pack", this->ModuleArea->GetWidgetName(), "-side", "top", "-fill", "both",
+    "-expand", "1" });
+  // It keeps a usable size before any module is shown.
+  window->Call({ this->ModuleArea->GetFrame()->GetWidgetName(), "configure", "-width", "420",
+    "-height", "480" });
 
   this->ViewWidgetName = std::string(window->GetViewFrame()->GetWidgetName()) + ".view";
   window->Call({ "canvas", this->ViewWidgetName, "-width", "480", "-height", "480", "-background",
@@ -196,7 +213,7 @@ vtkKWUserInterfacePanel* vtkOstrelApplicationGUI::CreateModulePanel(const char* 
   vtkKWUserInterfacePanel* panel = vtkKWUserInterfacePanel::New();
   panel->SetName(name);
   panel->SetApplication(this->GetApplication());
-  panel->SetParent(this->MainOstrelWindow->GetMainPanelFrame());
+  panel->SetParent(this->ModuleArea->GetFrame());
   panel->Create();
   return panel;
 }
@@ -293,6 +310,20 @@ void vtkOstrelApplicationGUI::AddMenuEntry(const Module& module)
   this->MainOstrelWindow->Call({ menu, "add", "radiobutton", "-label", module.Label, "-value",
     module.Label, "-variable", "::kw::selectedModule(" + this->CallbackName + ")", "-command",
     ListOf({ this->CallbackName, "select", module.Label }) });
+  // The module bar's button shares the menu's variable, so both show the
+  // module shown.
+  const int perRow = 4;
+  std::string button = this->ModuleBarName + ".m" + std::to_string(this->ModuleButtons);
+  // A classic Tk button drawn as a toggle: ttk's Toolbutton style would make
+  // its theme's padding literal a pixel value, which Python then reads back.
+  this->MainOstrelWindow->Call({ "radiobutton", button, "-indicatoron", "0", "-text",
+    module.Label, "-value", module.Label, "-variable",
+    "::kw::selectedModule(" + this->CallbackName + ")", "-command",
+    ListOf({ this->CallbackName, "select", module.Label }) });
+  this->MainOstrelWindow->Call({ "grid", button, "-row", std::to_string(this->ModuleButtons / perRow),
+    "-column", std::to_string(this->ModuleButtons % perRow), "-sticky", "ew", "-padx", "1",
+    "-pady", "1" });
+  ++this->ModuleButtons;
 }
 
 vtkOstrelModuleGUI* vtkOstrelApplicationGUI::GetNthModule(int n)
@@ -396,7 +427,10 @@ void vtkOstrelApplicationGUI::RemoveAllModules()
   if (this->MainOstrelWindow && this->MainOstrelWindow->IsCreated() && !modules.empty())
   {
     this->MainOstrelWindow->Call({ this->ModuleMenuName, "delete", "0", "end" });
+    this->MainOstrelWindow->Call(
+      { "eval", "destroy", "[winfo children " + this->ModuleBarName + "]" });
   }
+  this->ModuleButtons = 0;
   for (Module& m : modules)
   {
     m.GUI->UnRegister(this);

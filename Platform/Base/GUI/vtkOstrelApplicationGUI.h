@@ -6,8 +6,9 @@
  * window (GetMainOstrelWindow): a "File" menu with "Exit" (runs Tcl's
  * `exit`), a "Modules" menu with one entry per module (under a cascade per
  * category), a "View" menu with "Reset view" (the virtual event <<ResetView>>
- * on the view canvas), the module panel area, the view area with the interactor style
- * bound to it, and the status bar.
+ * on the view canvas), the module bar (one button per module) above the
+ * module panel area (which scrolls, GetModuleArea), the view area with the
+ * interactor style bound to it, and the status bar.
  *
  * Modules: the host creates each module's panel with CreateModulePanel(),
  * wires the module and adds it with AddModule(); the application GUI then
@@ -29,6 +30,7 @@
 #include <vector>
 
 class vtkKWFrame;
+class vtkKWScrolledFrame;
 class vtkKWUserInterfacePanel;
 class vtkKWWindow;
 class vtkOstrelApplicationLogic;
@@ -102,6 +104,13 @@ public:
   /** Releases every module (after Exit and TearDownGUI by the host). */
   void RemoveAllModules();
 
+  /**
+   * The module area below the module bar, where the module panels are; it
+   * scrolls when a panel is taller than the room shown. Null before BuildGUI().
+   */
+  vtkKWScrolledFrame* GetModuleArea() { return this->ModuleArea; }
+  /** The Tk name of the module bar: one button per module, above the module area. */
+  const char* GetModuleBarName() { return this->ModuleBarName.c_str(); }
   /** The Tk names of the view (a canvas in the view frame) and of the Modules menu. */
   const char* GetViewWidgetName() { return this->ViewWidgetName.c_str(); }
   const char* GetModuleMenuName() { return this->ModuleMenuName.c_str(); }
@@ -140,6 +149,9 @@ protected:
   std::vector<Module> Modules;
   int SelectedModule = -1;
   std::string ModuleMenuName;
+  std::string ModuleBarName;
+  vtkKWScrolledFrame* ModuleArea = nullptr;
+  int ModuleButtons = 0;
 
 private:
   vtkOstrelApplicationGUI(const vtkOstrelApplicationGUI&) = delete;

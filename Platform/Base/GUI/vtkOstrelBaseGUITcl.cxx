@@ -4,6 +4,7 @@
 #include "vtkKWFrame.h"
 #include "vtkKWIcon.h"
 #include "vtkKWLabel.h"
+#include "vtkKWScrolledFrame.h"
 #include "vtkKWText.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkKWWidgetsPackage.h"
@@ -188,6 +189,10 @@ vtkTclClassBinding ApplicationGUIBinding()
       [](vtkTclCall& c) { return R::String(c.This<G>()->GetViewWidgetName()); } },
     { "GetModuleMenuName", {}, "const char *GetModuleMenuName ();",
       [](vtkTclCall& c) { return R::String(c.This<G>()->GetModuleMenuName()); } },
+    { "GetModuleBarName", {}, "const char *GetModuleBarName ();",
+      [](vtkTclCall& c) { return R::String(c.This<G>()->GetModuleBarName()); } },
+    { "GetModuleArea", {}, "vtkKWScrolledFrame *GetModuleArea ();",
+      [](vtkTclCall& c) { return R::Object(c.This<G>()->GetModuleArea(), "vtkKWScrolledFrame"); } },
     { "CreateModulePanel", { A::String() }, "vtkKWUserInterfacePanel *CreateModulePanel (const char *name);",
       [](vtkTclCall& c) {
         return R::OwnedObject(c.This<G>()->CreateModulePanel(c.String(0)), "vtkKWUserInterfacePanel");

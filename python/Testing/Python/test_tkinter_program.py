@@ -40,6 +40,10 @@ class TkinterProgramTest(unittest.TestCase):
         root = tkinter.Tk()
         self.assertEqual(root.tk.interpaddr(), _tkinter.create().interpaddr())
         window = host_window(root)
+        if window is not root:
+            # The program lives in the host's window: its own "." would only
+            # cover a corner of it, menu bar included.
+            root.withdraw()
         host_children = list(root.tk.splitlist(root.tk.call('winfo', 'children', window._w)))
         self.assertTrue(host_children, 'the host has widgets of its own')
 

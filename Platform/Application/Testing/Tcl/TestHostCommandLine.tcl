@@ -25,7 +25,7 @@ test version-1 {--version prints the version and ends} -body {
 test help-1 {--help lists every option the host takes, Python's included} -body {
   lassign [runTrimmed --help] status out err
   set missing {}
-  foreach option {--modules --no-default-modules --screenshot --test --module --version --help -c
+  foreach option {--modules --no-default-modules --screenshot --test --module --scene --version --help -c
     --python --private-tcl -m} {
     if {![regexp "(^|\[ ,(\])[string map {- \\-} $option](\[ ,)\]|$)" $out]} { lappend missing $option }
   }
@@ -71,6 +71,49 @@ test screenshot-1 {--screenshot writes the format its extension names; no name o
   lappend r $status $out
 } -result [list {0 ran 1 {}} {0 ran 1 {}} [list 2 {} 1 "ostrel: --screenshot: \"$tmp/shot.jpg\" names no picture format the host writes (.png or .ppm)"] \
   {2 {} 1 {ostrel: --screenshot: no file name}} 0 "1\n\"[pwd]/shot.gif\" names no picture format the host writes (.png or .ppm)"]
+
+test scene-1 {a scene file on the command line (or --scene) is opened at start; a .tcl file is still run} -body {
+  set phantom [file join $env(OSTREL_SOURCE_DIR) examples data phantom.vtp]
+  set scene [file join $tmp start.XML]
+  lassign [runTrimmed --no-default-modules -c "::ostrel::loadModel $phantom; ::ostrel::saveScene $scene"] s0
+  set count {puts [$::ostrel::scene GetNumberOfNodes]}
+  set script [makeFile "$count; exit 0" countnodes.tcl $tmp]
+  set r [list $s0]
+  # Opened, then the code, the script or the event loop (ended by the script).
+  lappend r [runTrimmed --no-default-modules $scene -c $count]
+  lappend r [runTrimmed --no-default-modules --scene $scene $script]
+  lappend r [runTrimmed --no-default-modules $scene $script]
+  lappend r [runTrimmed --no-default-modules $script]
+  set missing [file join $tmp missing.xml]
+  lassign [runTrimmed --no-default-modules $missing -c {puts unreached}] s e o
+  lappend r $s $e [string match "ostrel: cannot open scene $missing: *" $o]
+} -result {0 {0 3 {}} {0 3 {}} {0 3 {}} {0 0 {}} 1 {} 1}
+
+test quit-1 {quitting with unsaved changes asks: Discard ends the host, Cancel keeps it, Save saves first} -body {
+  set phantom [file join $env(OSTREL_SOURCE_DIR) examples data phantom.vtp]
+  set saved [file join $tmp quit.xml]
+  file delete $saved
+  set r {}
+  foreach button {1 2 0} {
+    lassign [runTrimmed --no-default-modules -c [string map [list @phantom@ $phantom @button@ $button @saved@ $saved] {
+      proc ::tk_getSaveFile {args} { return @saved@ }
+      ::ostrel::loadModel @phantom@
+      proc answer {} {
+        set dialog [$::ostrel::mainwindow GetWidgetName].saveChanges
+        if {[winfo exists $dialog.button@button@]} {
+          $dialog.button@button@ invoke
+        } else {
+          after 20 answer
+        }
+      }
+      answer
+      ::ostrel::menuQuit
+      puts "still running"
+    }]] status out
+    lappend r [list $status $out]
+  }
+  lappend r [file exists $saved]
+} -result {{0 {}} {0 {still running}} {0 {}} 1}
 
 test bgerror-1 {background errors go to stderr, or to a bgerror the script defines, which break ends} -body {
   set r {}

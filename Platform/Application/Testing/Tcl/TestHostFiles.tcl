@@ -117,14 +117,14 @@ proc standIns {answers} {
   }
 }
 
-test menu-1 {the File menu: the file entries before Exit} -body {
+test menu-1 {the File menu: the five file entries before Exit, which asks about unsaved changes} -body {
   set file [fileMenu]
   set labels {}
   for {set i 0} {$i <= [$file index end]} {incr i} {
     lappend labels [expr {[$file type $i] eq "separator" ? "--" : [$file entrycget $i -label]}]
   }
   list $labels [$file entrycget end -command]
-} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} {Load Volume...} -- Exit} exit}
+} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} {Load Volume...} -- Exit} ::ostrel::menuQuit}
 
 test menu-2 {the entries run the file commands; failures reach a message box and the status bar} -setup {
   $::ostrel::scene Clear
@@ -168,6 +168,166 @@ test menu-3 {Load Volume: a volume file, or any slice of a DICOM series for its 
 } -result [list {Loaded head-ct-dicom as ID.} {Loaded head-ct.nii.gz as ID.} \
   "Load Volume failed: $tmp/menu-bad.nrrd: no dimension" \
   {{} {} head-ct-dicom {} {} head-ct} 2]
+
+# The question about unsaved changes, answered by pressing one of its
+# buttons (0 Save, 1 Discard, 2 Cancel) once it is up.
+proc answerQuestion {button} {
+  set dialog [$::ostrel::mainwindow GetWidgetName].saveChanges
+  if {[winfo exists $dialog.button$button] && [winfo ismapped $dialog]} {
+    $dialog.button$button invoke
+  } else {
+    after 20 [list answerQuestion $button]
+  }
+}
+proc asked {} {
+  return [expr {[winfo exists [$::ostrel::mainwindow GetWidgetName].saveChanges]}]
+}
+
+test undo-1 {Undo and Redo of loading a model and a fiducial list; a new change ends the redo} -setup {
+  $::ostrel::scene Clear
+  file copy -force $phantom [file join $tmp undo.vtp]
+  writeFile [file join $tmp undo.csv] "label,x,y,z,selected,visible\nP,1,2,3,1,1\n"
+} -body {
+  set r [list [::ostrel::canUndo] [::ostrel::undo]]
+  set model [::ostrel::loadModel [file join $tmp undo.vtp]]
+  set id [$model GetID]
+  ::ostrel::loadFiducials [file join $tmp undo.csv]
+  lappend r [nodeNames]
+  # A load that fails adds nothing, and undo passes over it.
+  catch {::ostrel::loadModel [file join $tmp none.vtp]}
+  lappend r [::ostrel::undo] [nodeNames] [::ostrel::undo] [nodeNames] [::ostrel::canRedo]
+  lappend r [::ostrel::redo] [nodeNames] [expr {[$::ostrel::scene GetNodeByID $id] eq $model}]
+  lappend r [::ostrel::redo] [nodeNames] [::ostrel::redo]
+  # Undone again, then a change: nothing to redo any more.
+  ::ostrel::undo
+  ::ostrel::loadModel [file join $tmp undo.vtp]
+  lappend r [::ostrel::canRedo] [::ostrel::redo] [nodeNames]
+} -result {0 0 {{} {} undo {} undo} 1 {{} {} undo} 1 {} 1 1 {{} {} undo} 1 1 {{} {} undo {} undo} 0 0 0 {{} {} undo {} {} undo}}
+
+test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled when they can act} -setup {
+  $::ostrel::scene Clear
+  $::ostrel::scene ClearUndoStack
+} -body {
+  set bar [$::ostrel::mainwindow GetMenuBarName]
+  set edit [$bar entrycget [$bar index Edit] -menu]
+  set r [list [$bar entrycget 1 -label]]
+  foreach i {0 1} {
+    lappend r [$edit entrycget $i -label] [$edit entrycget $i -accelerator]
+  }
+  ::ostrel::updateEditMenu $edit
+  lappend r [$edit entrycget 0 -state] [$edit entrycget 1 -state]
+  ::ostrel::loadModel $phantom
+  ::ostrel::updateEditMenu $edit
+  lappend r [$edit entrycget 0 -state]
+  # The keys, wherever the focus is in the main window.
+  set top [$::ostrel::mainwindow GetWidgetName]
+  focus -force $top
+  update
+  event generate [focus] <Control-Key-z>
+  lappend r [nodeNames] [::ostrel::status]
+  event generate [focus] <Control-Key-Z>
+  lappend r [nodeNames] [::ostrel::status]
+} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} Undone. {{} {} phantom} Redone.}
+
+test changes-1 {the scene's changes: none after open or save; loading and editing a list are changes} -setup {
+  $::ostrel::scene Clear
+} -body {
+  set file [file join $tmp changes.xml]
+  set r [list [::ostrel::sceneFile]]
+  set list [::ostrel::loadFiducials [file join $tmp undo.csv]]
+  lappend r [::ostrel::sceneChanged]
+  ::ostrel::saveScene $file
+  lappend r [::ostrel::sceneChanged] [expr {[::ostrel::sceneFile] eq $file}]
+  $list AddFiducialWithLabelXYZSelectedVisibility Q 4 5 6 1 1
+  lappend r [::ostrel::sceneChanged]
+  ::ostrel::openScene $file
+  lappend r [::ostrel::sceneChanged]
+  # A transform moved by a tracker is no change to ask about.
+  vtkXDOCLinearTransformNode moving
+  $::ostrel::scene AddNode moving
+  ::ostrel::sceneChanged 0
+  [moving GetMatrixTransformToParent] SetElement 0 3 5
+  moving Modified
+  lappend r [::ostrel::sceneChanged]
+  $::ostrel::scene Clear
+  lappend r [::ostrel::sceneFile]
+} -cleanup {
+  moving Delete
+} -result {{} 1 0 1 1 0 0 {}}
+
+test question-1 {unsaved changes: Open Scene and the keys ask first; Save, Discard and Cancel do what they say} -setup {
+  $::ostrel::scene Clear
+} -body {
+  set file [file join $tmp question.xml]
+  set r {}
+  # Nothing changed: no question.
+  ::ostrel::sceneChanged 0
+  lappend r [::ostrel::confirmDiscard] [asked]
+  # Cancel keeps the changes; Discard lets them go.
+  ::ostrel::loadModel $phantom
+  answerQuestion 2
+  lappend r [::ostrel::confirmDiscard] [::ostrel::sceneChanged]
+  answerQuestion 1
+  lappend r [::ostrel::confirmDiscard] [::ostrel::sceneChanged]
+  # Save with no file asks for one (here: cancelled, so nothing goes).
+  standIns [list ""]
+  answerQuestion 0
+  lappend r [::ostrel::confirmDiscard] [::ostrel::sceneChanged]
+  # Save into the file asked for, then Open Scene goes on to its dialog.
+  standIns [list $file ""]
+  answerQuestion 0
+  ::ostrel::menuOpenScene
+  lappend r [::ostrel::sceneChanged] [file exists $file] [llength $::answers]
+  # Ctrl+S saves into the scene's file without asking; Ctrl+Q with changes
+  # asks (Cancel: the host goes on).
+  ::ostrel::loadModel $phantom
+  set top [$::ostrel::mainwindow GetWidgetName]
+  focus -force $top
+  update
+  file delete $file
+  event generate [focus] <Control-Key-s>
+  lappend r [::ostrel::sceneChanged] [file exists $file]
+  ::ostrel::loadModel $phantom
+  answerQuestion 2
+  event generate [focus] <Control-Key-q>
+  lappend r [::ostrel::sceneChanged]
+} -result {1 0 0 1 1 1 0 1 0 1 0 0 1 1}
+
+test progress-1 {opening a scene and loading a large model show progress, the busy pointer, and then nothing} -setup {
+  $::ostrel::scene Clear
+  ::ostrel::loadModel $phantom
+  ::ostrel::loadModel $phantom
+  ::ostrel::saveScene [file join $tmp progress.xml]
+  set top [$::ostrel::mainwindow GetWidgetName]
+  set bar $top.progress
+  update
+  set ::painted {}
+  proc seeProgress {args} {
+    global top bar
+    lappend ::painted [winfo ismapped $bar]
+    lappend ::seen [list [expr {round($::kw::progress($top))}] [tk busy status $top] [winfo manager $bar]]
+  }
+  trace add variable ::kw::progress($top) write seeProgress
+} -body {
+  set ::seen {}
+  ::ostrel::openScene [file join $tmp progress.xml]
+  set r [list [lindex $::seen 0] [lindex $::seen end-1] [lindex $::seen end] [llength $::seen]]
+  # Each step goes forward.
+  set values [lmap s [lrange $::seen 0 end-1] {lindex $s 0}]
+  lappend r [expr {$values eq [lsort -integer $values]}]
+  # A model below the limit loads without; from the limit on with.
+  set ::seen {}
+  ::ostrel::loadModel $phantom
+  lappend r $::seen
+  set ::ostrel::progressAbove [file size $phantom]
+  ::ostrel::loadModel $phantom
+  lappend r $::seen [tk busy status $top] [winfo ismapped $bar] [::ostrel::status]
+  # The window was painted between the steps: the bar was on the screen.
+  lappend r [expr {[lsearch -exact $::painted 1] >= 0}]
+} -cleanup {
+  trace remove variable ::kw::progress($top) write seeProgress
+  unset -nocomplain ::ostrel::progressAbove
+} -result {{0 1 pack} {100 1 pack} {0 0 {}} 8 1 {} {{0 1 pack} {100 1 pack} {0 0 {}}} 0 0 {Loading phantom.vtp (0 MB)...} 1}
 
 # A second host writes the screenshots, so that its exit status can be seen.
 proc screenshotRun {target {limit ""}} {

@@ -158,6 +158,27 @@ ZeroDivisionError: division by zero
 "::ostrel::python::exec outer\(\)"} [dict get $options -errorinfo]
 } -result 1
 
+test error-nested {Tcl and Python calling each other: the innermost error, wrapped once, with its error code} -setup {
+  ::ostrel::python::exec {
+import tkinter
+nesting = tkinter.Tcl().tk
+def down(depth):
+    if depth == 0:
+        return 1 / 0
+    return nesting.eval('nestedDown %d' % (depth - 1))
+}
+  proc nestedDown {depth} { ::ostrel::python::eval "down($depth)" }
+  proc nestedForEver {} { ::ostrel::python::eval {nesting.eval('nestedForEver')} }
+} -body {
+  lmap script {{nestedDown 3} nestedForEver} {
+    catch $script m options
+    list $m [dict get $options -errorcode] [expr {[string length [dict get $options -errorinfo]] < 200000}]
+  }
+} -cleanup {
+  rename nestedDown {}
+  rename nestedForEver {}
+} -result {{{ZeroDivisionError: division by zero} {PYTHON ZeroDivisionError} 1} {{_tkinter.TclError: too many nested evaluations (infinite loop?)} {PYTHON TclError} 1}}
+
 test usage-1 {wrong numbers of words} -body {
   lmap command {exec eval source} {
     catch {::ostrel::python::$command} m
