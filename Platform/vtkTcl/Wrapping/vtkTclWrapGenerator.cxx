@@ -655,7 +655,7 @@ void SizeChecks(FunctionInfo* f, const std::vector<Param>& ps, std::vector<std::
     }
     if (sizes && p.IsInteger && !f->IsStatic)
     {
-      std::string per = "1, 1";
+      std::string per = "1, 8";
       if (SelfIsA("vtkDataArray") && (name == "SetNumberOfTuples" || name == "Allocate" || name == "Resize"))
       {
         per = "s_->GetNumberOfComponents(), s_->GetDataTypeSize()";
