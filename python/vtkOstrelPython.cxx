@@ -20,6 +20,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+extern "C" void init_ostrelvtk(void);
+
 namespace
 {
 
@@ -338,6 +340,8 @@ bool SetUpBridge(Tcl_Interp* tkinterInterp, const CommandLine& line)
   {
     PyErr_Print();
   }
+  // The host's VTK objects as vtkmodules objects, for the ostrel package.
+  init_ostrelvtk();
   return InsertScriptFolder(line);
 }
 

@@ -313,44 +313,70 @@ int LoadModule(Tcl_Interp* interp, const char* module)
 struct ModuleClasses
 {
   const char* Name;
-  const char* Classes; // separated by blanks
+  const char* Classes;     // separated by blanks
+  const char* HandClasses; // those with hand tables, which lead
   vtkTclClassLoader Loader;
 };
 
+// Calls @a f with each blank-separated name of @a names.
+template <class F>
+void EachName(const char* names, F f)
+{
+  std::string name;
+  for (const char* p = names; *p;)
+  {
+    const char* end = std::strchr(p, ' ');
+    if (!end)
+    {
+      end = p + std::strlen(p);
+    }
+    name.assign(p, end);
+    if (!name.empty())
+    {
+      f(name);
+    }
+    p = *end ? end + 1 : end;
+  }
+}
+
 // The classes of the build, one loader per module (written by CMake).
-#define OSTREL_GENERATED_MODULE(module, classes)                                                   \
+#define OSTREL_GENERATED_MODULE(module, classes, hand)                                             \
   int Load##module(Tcl_Interp* interp) { return LoadModule(interp, #module); }
 #include "vtkTclGeneratedClasses.inc"
 #undef OSTREL_GENERATED_MODULE
 
 const ModuleClasses Modules[] = {
-#define OSTREL_GENERATED_MODULE(module, classes) { #module, classes, Load##module },
+#define OSTREL_GENERATED_MODULE(module, classes, hand) { #module, classes, hand, Load##module },
 #include "vtkTclGeneratedClasses.inc"
 #undef OSTREL_GENERATED_MODULE
-  { nullptr, nullptr, nullptr }
+  { nullptr, nullptr, nullptr, nullptr }
 };
 }
 
 void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp)
 {
-  std::string name;
   for (const ModuleClasses* m = Modules; m->Name; ++m)
   {
-    for (const char* p = m->Classes; *p;)
+    EachName(m->Classes,
+      [&](const std::string& name) { vtkTclCreateLazy(interp, name.c_str(), m->Loader); });
+  }
+}
+
+std::vector<std::string> vtkTclVTKModulesOf(vtkObjectBase* object)
+{
+  std::vector<std::string> modules;
+  for (const ModuleClasses* m = Modules; object && m->Name; ++m)
+  {
+    bool found = false;
+    auto look = [&](const std::string& name) { found = found || object->IsA(name.c_str()); };
+    EachName(m->Classes, look);
+    EachName(m->HandClasses, look);
+    if (found)
     {
-      const char* end = std::strchr(p, ' ');
-      if (!end)
-      {
-        end = p + std::strlen(p);
-      }
-      name.assign(p, end);
-      if (!name.empty())
-      {
-        vtkTclCreateLazy(interp, name.c_str(), m->Loader);
-      }
-      p = *end ? end + 1 : end;
+      modules.push_back(m->Name);
     }
   }
+  return modules;
 }
 
 const std::vector<vtkTclGeneratedModule>& vtkTclGeneratedModules()

@@ -167,6 +167,12 @@ private:
  */
 void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp);
 
+/**
+ * The VTK modules (CommonCore, CommonDataModel ...) that hold a class
+ * @a object is an instance of, among the modules of the build.
+ */
+std::vector<std::string> vtkTclVTKModulesOf(vtkObjectBase* object);
+
 /** The modules of the build with generated tables, and their class counts. */
 struct vtkTclGeneratedModule
 {
