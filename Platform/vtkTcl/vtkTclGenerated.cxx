@@ -213,6 +213,12 @@ vtkTclResult vtkTclNullArgument(vtkTclCall& c, int i)
     std::string(c.Argv[1]) + ": argument " + std::to_string(i + 1) + " must name an object");
 }
 
+vtkTclResult vtkTclCellsInvalid(vtkTclCall& c)
+{
+  return vtkTclResult::Error(std::string(c.Argv[1]) +
+    ": the surface has cells with missing points or too few points for their kind");
+}
+
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c)
 {
   return vtkTclResult::Error(std::string(c.Argv[1]) + ": the arrays have different numbers of components");

@@ -15,6 +15,7 @@
 #define vtkTclGenerated_h
 
 #include "vtkTclClassBinding.h"
+#include "vtkTclVTKSources.h"
 
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ vtkTclResult vtkTclFailed(vtkTclCall& c);
 vtkTclResult vtkTclExpectsFailed(const char* condition);
 /** The error of a null object where the method reads the object. */
 vtkTclResult vtkTclNullArgument(vtkTclCall& c, int i);
+/** The error of a surface whose cells name points it lacks (vtkTclCellsAreValid). */
+vtkTclResult vtkTclCellsInvalid(vtkTclCall& c);
 /** The error of a tuple copied between arrays of different widths. */
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c);
 

@@ -728,6 +728,17 @@ bool WrapMethod(FunctionInfo* f, int index, std::ostream& code, std::vector<Row>
   {
     IndexChecks(f, ps, checks);
   }
+  // VTK reads a surface's cells trusting their point ids; a script's may be
+  // wrong (the runtime's Update asks the same before a filter runs).
+  const std::string n = f->Name;
+  if (!f->IsStatic && SelfIsA("vtkPolyData") &&
+    (n.find("Cell") != std::string::npos || n.find("Link") != std::string::npos ||
+      n.find("Neighbor") != std::string::npos || n.find("Edge") != std::string::npos ||
+      n.rfind("Build", 0) == 0 || n.rfind("Reverse", 0) == 0 || n.rfind("Remove", 0) == 0 ||
+      n.rfind("Replace", 0) == 0 || n == "Squeeze" || n == "DeepCopy" || n == "ShallowCopy"))
+  {
+    checks.insert(checks.begin(), "if (!vtkTclCellsAreValid(s_)) return vtkTclCellsInvalid(c_);");
+  }
 
   const std::string inv = "m" + std::to_string(index);
   code << "vtkTclResult " << inv << "(vtkTclCall& c_) {";

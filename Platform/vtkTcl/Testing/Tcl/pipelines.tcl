@@ -256,6 +256,28 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   1 "Object named: a, could not find requested method: InsertNextTuple3\nor it was called with wrong arguments.\n" \
   7 1.0 2]
 
+test pipelines-bad-cells {generated methods that read a surface's cells refuse cells naming missing points} -body {
+  vtkPoints pts
+  pts InsertNextPoint 0 0 0
+  vtkCellArray polys
+  polys InsertNextCell {0 5 9}
+  vtkPolyData pd
+  pd SetPoints pts
+  pd SetPolys polys
+  vtkIdList ids
+  set r {}
+  foreach call {{pd GetCell 0} {pd GetCellType 0} {pd BuildLinks 0} {pd GetCellPoints 0 ids}} {
+    lappend r [catch $call e] $e
+  }
+  set r
+} -cleanup {
+  cleanup ids pd polys pts
+} -result [list \
+  1 {GetCell: the surface has cells with missing points or too few points for their kind} \
+  1 {GetCellType: the surface has cells with missing points or too few points for their kind} \
+  1 {BuildLinks: the surface has cells with missing points or too few points for their kind} \
+  1 {GetCellPoints: the surface has cells with missing points or too few points for their kind}]
+
 test pipelines-lists {fixed-size arrays are Tcl lists both ways; a list of the wrong length is an error} -body {
   vtkPlane plane
   plane SetNormal {0 0 2}
