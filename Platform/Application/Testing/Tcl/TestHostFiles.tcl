@@ -206,7 +206,6 @@ test undo-1 {Undo and Redo of loading a model and a fiducial list; a new change 
 
 test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled when they can act} -setup {
   $::ostrel::scene Clear
-  $::ostrel::scene ClearUndoStack
 } -body {
   set bar [$::ostrel::mainwindow GetMenuBarName]
   set edit [$bar entrycget [$bar index Edit] -menu]
@@ -219,15 +218,16 @@ test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled wh
   ::ostrel::loadModel $phantom
   ::ostrel::updateEditMenu $edit
   lappend r [$edit entrycget 0 -state]
-  # The keys, wherever the focus is in the main window.
-  set top [$::ostrel::mainwindow GetWidgetName]
-  focus -force $top
+  # The keys, on a widget of the main window: its bindings see them without
+  # the display's focus, which other tests on the same display may hold.
+  set widget [$::ostrel::appgui GetViewWidgetName]
+  event generate $widget <Control-Key-z>
   update
-  event generate [focus] <Control-Key-z>
   lappend r [nodeNames] [::ostrel::status]
-  event generate [focus] <Control-Key-Z>
+  event generate $widget <Control-Key-Z>
+  update
   lappend r [nodeNames] [::ostrel::status]
-} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} Undone. {{} {} phantom} Redone.}
+} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} {Undone: Load model.} {{} {} phantom} {Redone: Load model.}}
 
 test changes-1 {the scene's changes: none after open or save; loading and editing a list are changes} -setup {
   $::ostrel::scene Clear
