@@ -8,7 +8,9 @@
 
 #include "vtkOstrelNumPy.h"
 #include "vtkOstrelTkinter.h"
+#include "vtkOstrelTkinterInternal.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -388,6 +391,15 @@ PyObject* vtkOstrelPython::RunScript(const std::string& fileName)
   {
     return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
   }
+  // A folder opens for reading but holds no statements: it would "run"
+  // as an empty script.
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode))
+  {
+    std::fclose(file);
+    errno = EISDIR;
+    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, fileName.c_str());
+  }
   PyObject* name = PyUnicode_DecodeFSDefault(fileName.c_str());
   if (!name || PyDict_SetItemString(globals, "__file__", name) < 0 ||
     PyDict_SetItemString(globals, "__cached__", Py_None) < 0)
@@ -450,6 +462,9 @@ int vtkOstrelPythonMain(Tcl_Interp* mainInterp, int argc, char** argv)
   {
     PyErr_Print();
   }
+  // Threads of the program may still call into Tcl: they are refused before
+  // Python and then Tcl end under them.
+  vtkOstrelTkinter::RefuseForeignCalls();
   if (Py_FinalizeEx() < 0)
   {
     status = 120;

@@ -311,6 +311,9 @@ void vtkOstrelPythonFinalize()
   if (Py_IsInitialized())
   {
     Py_CLEAR(ThreadCount);
+    // The host's `exit` ends Tcl next: threads that still call into it
+    // are refused first.
+    vtkOstrelTkinter::RefuseForeignCalls();
     // Python's own clean-up (tkinter's included) still runs Tcl code here:
     // widgets go, Python-made commands are removed from the interpreter.
     Py_FinalizeEx();

@@ -320,8 +320,21 @@ PyObject* MainLoop(TkappObject* self, PyObject* args)
   }
   State.QuitRequested = 0;
   bool interrupted = false;
-  while (ProgramMainWindows() > threshold && !State.QuitRequested && !State.PendingError)
+  Tcl_Interp* interp = self ? self->Interpreter : State.HostInterpreter;
+  // A program with a window of its own runs until that window is gone. One
+  // without (Tcl(), wantTk=0) on the host's interpreter runs in the host's
+  // window, which counts: until quit(), a callback error or an interrupt.
+  bool ownWindow = !State.HostInterpreter || State.ProgramWindowOwners > 0;
+  while ((ownWindow ? ProgramMainWindows() : Tk_GetNumMainWindows()) > threshold &&
+    !State.QuitRequested && !State.PendingError)
   {
+    // The host's `exit` unwinds everything that runs with an exceeded
+    // command limit: a loop that went on would only fail every event.
+    if (interp && Tcl_LimitExceeded(interp))
+    {
+      break;
+    }
+    NoteServiceTurn();
     // Events are handled with the Python lock held; it is given up only
     // while there is nothing to do.
     int handled = Tcl_DoOneEvent(TCL_DONT_WAIT);
@@ -429,6 +442,7 @@ int EventHook()
   Tcl_CreateFileHandler(0, TCL_READABLE, ConsoleReadable, nullptr);
   while (!State.PendingError && !State.ConsoleInputReady)
   {
+    NoteServiceTurn();
     if (KeyWaiting())
     {
       State.ConsoleInputReady = 1;
@@ -454,6 +468,7 @@ int EventHook()
 // Runs early in Python's finalisation, while Python code can still run.
 PyObject* BeforeFinalize(PyObject*, PyObject*)
 {
+  RefuseForeignCalls();
   while (Timers)
   {
     CancelTimer(Timers);

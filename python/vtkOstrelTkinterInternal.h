@@ -140,11 +140,20 @@ bool CheckThread(TkappObject* self);
 /** True when a threaded Tcl's interpreter is called on another thread. */
 bool OnForeignThread(TkappObject* self);
 /**
- * Runs method(self, args) on the interpreter's thread while it is in
- * mainloop and answers its result; RuntimeError at once when it is not,
- * or when Tcl is unthreaded.
+ * Runs method(self, args) on the interpreter's thread and answers its
+ * result, while that thread services events (mainloop, dooneevent, the
+ * input hook or the host's own loop); RuntimeError when it does not within
+ * a second, when Tcl is unthreaded, or once the interpreter's side ends.
  */
 PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject* args);
+/** Counts one turn of event servicing on the interpreter's thread. */
+void NoteServiceTurn();
+/**
+ * Ends the hand-over from other threads: calls still queued or waiting
+ * fail with RuntimeError, later ones at once; returns when no other thread
+ * is inside the hand-over any more. Called before Python and Tcl end.
+ */
+void RefuseForeignCalls();
 /** Sets the flag that lets other threads' calls in, under the calls' lock. */
 void SetDispatching(TkappObject* self, int dispatching);
 /** Gives up the Python lock for up to `milliseconds`, or until another thread calls in. */

@@ -12,6 +12,7 @@ packages=(
   libopenigtlink-dev libpython3.11-testsuite dpkg-dev
   clang libclang-rt-14-dev
   locales
+  libgdcm-dev libvtkgdcm-dev python3-nibabel python3-pydicom
 )
 
 missing=()

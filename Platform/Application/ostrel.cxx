@@ -39,8 +39,8 @@ const char* Usage =
   "  --modules PATH        also load the plug-ins of folder PATH (or the plug-in\n"
   "                        file PATH); may be repeated\n"
   "  --no-default-modules  do not load the plug-ins of <build>/lib/Modules\n"
-  "  --screenshot FILE     after the script or code (or startup), write a PNG of\n"
-  "                        the main window to FILE and end\n"
+  "  --screenshot FILE     after the script or code (or startup), write a picture\n"
+  "                        of the main window to FILE (.png or .ppm) and end\n"
   "  --test                run a tcltest script: end after it, with status 1 when\n"
   "                        a test failed\n"
   "  --module NAME         show module NAME before the script runs (else the\n"
@@ -89,6 +89,7 @@ int main(int argc, char** argv)
   bool defaultModules = true;
   bool test = false;
   std::string screenshot;
+  bool haveScreenshot = false;
   std::string startModule;
   std::string script;
   std::string code;
@@ -120,6 +121,15 @@ int main(int argc, char** argv)
       std::string& value = a == "--screenshot" ? screenshot : a == "--module" ? startModule
                                                                            : moduleDirs.emplace_back();
       value = argv[++i];
+      if (a == "--screenshot")
+      {
+        std::string why = vtkOstrelHost::ScreenshotFormatProblem(value);
+        if (!why.empty())
+        {
+          return Fail(("--screenshot: " + why).c_str());
+        }
+        haveScreenshot = true;
+      }
     }
     else if (a == "--no-default-modules")
     {
@@ -254,7 +264,7 @@ int main(int argc, char** argv)
     {
       status = 1;
     }
-    else if (!screenshot.empty())
+    else if (haveScreenshot)
     {
       status = host->TakeScreenshot(screenshot) ? 0 : 1;
       if (host->GetExitRequested())

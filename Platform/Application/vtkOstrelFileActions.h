@@ -17,11 +17,22 @@
  * - `::ostrel::saveFiducials file ?list?`: writes the fiducial list (a Tcl
  *   name or a node ID; by default the scene's first fiducial list) as CSV;
  *   returns the file.
+ * - `::ostrel::loadVolume path ?series?`: reads a volume file (.nii,
+ *   .nii.gz, .nrrd, .nhdr, .mha, .mhd) or a folder of DICOM files (the
+ *   series of that Series Instance UID, by default the largest) and adds a
+ *   scalar volume node with display and storage nodes, named after the
+ *   file or folder; returns the volume node's ID. What the reader warned
+ *   about (other series in the folder, gantry tilt) is left in the variable
+ *   ::ostrel::volumeWarning (empty when nothing). A volume that cannot be
+ *   read adds nothing.
+ *
+ * "Load Volume..." asks for a volume file; a file of any other name is
+ * taken as one slice of a DICOM series, and its folder is read.
  *
  * The File menu gets "Open Scene...", "Save Scene...", "Load Model...",
- * "Load Fiducials..." and "Save Fiducials..." before its Exit entry. Each
- * asks for a file with Tk's file dialogs (tk_getOpenFile, tk_getSaveFile),
- * runs the command, and shows the outcome in the status bar; a failure is
+ * "Load Fiducials...", "Save Fiducials..." and "Load Volume..." before its
+ * Exit entry. Each asks for a file with Tk's file dialogs (tk_getOpenFile,
+ * tk_getSaveFile), runs the command, and shows the outcome in the status bar; a failure is
  * also shown in a message box (tk_messageBox).
  */
 #ifndef vtkOstrelFileActions_h
@@ -60,6 +71,7 @@ protected:
   static int LoadModelCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int LoadVolumeCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
 

@@ -18,6 +18,7 @@
 #endif
 #include "vtkTclUtil.h"
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkXDOCScene.h"
 
 #include <vtkIntArray.h>
@@ -28,6 +29,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -51,10 +53,22 @@ using FactoryFunction = void* (*)();
 using TclInitFunction = int (*)(Tcl_Interp*);
 
 // Background errors go to stderr: Tk's default would open a dialog and wait.
+// A `bgerror` that the script defines gets them first, as with Tcl's own
+// handler (Tk's dialog, which Tcl would auto-load, is not looked for).
 const char* StartupScript = R"tcl(
 namespace eval ::ostrel {
   variable failures {}
   proc bgerror {message options} {
+    if {[info commands ::bgerror] ne ""} {
+      set code [catch {uplevel #0 [list ::bgerror $message]} result]
+      if {$code == 3} {
+        return -code break
+      }
+      if {$code == 1} {
+        puts stderr "bgerror failed to handle background error.\n    Original error: $message\n    Error in bgerror: $result"
+      }
+      return
+    }
     if {[dict exists $options -errorinfo]} {
       puts stderr [dict get $options -errorinfo]
     } else {
@@ -117,42 +131,99 @@ const char* Eval(Tcl_Interp* interp, std::initializer_list<std::string> words, i
   return Tcl_GetStringResult(interp);
 }
 
+/** The name of an ELF machine number, as the toolchains name it. */
+std::string MachineName(unsigned machine)
+{
+  switch (machine)
+  {
+    case EM_X86_64:
+      return "x86-64";
+    case EM_386:
+      return "i386";
+    case EM_AARCH64:
+      return "aarch64";
+    case EM_ARM:
+      return "arm";
+    case EM_RISCV:
+      return "riscv";
+    case EM_PPC64:
+      return "ppc64";
+    case EM_PPC:
+      return "ppc";
+    case EM_S390:
+      return "s390x";
+    case EM_MIPS:
+      return "mips";
+    case EM_LOONGARCH:
+      return "loongarch";
+    default:
+      return "machine " + std::to_string(machine);
+  }
+}
+
+#if defined(__x86_64__)
+const unsigned HostMachine = EM_X86_64;
+#elif defined(__aarch64__)
+const unsigned HostMachine = EM_AARCH64;
+#elif defined(__i386__)
+const unsigned HostMachine = EM_386;
+#else
+const unsigned HostMachine = EM_NONE; // not checked
+#endif
+
 /**
+ * A plug-in is opened once through the host's opening helper first: what is
+ * not a regular file (a FIFO would block dlopen's open for ever, a device
+ * be read without end) is refused without blocking.
+ *
  * The dynamic loader maps a library's segments straight from the file: a
  * segment that the file does not hold (a copy cut short, a download that
  * stopped) faults with SIGBUS inside dlopen instead of failing. So an ELF
- * file is checked first: its program header table and every segment's bytes
- * must lie inside the file. Files that are no 64-bit ELF at all are left to
- * dlopen, which refuses them without mapping anything. False, with the
- * reason, for a file that must not be loaded.
+ * file is checked first: it must be built for this machine (dlopen would
+ * only say "wrong ELF class" or, through the search for a matching library,
+ * "No such file or directory"), and its program header table and every
+ * segment's bytes must lie inside the file. Files that are no ELF at all
+ * are left to dlopen, which refuses them without mapping anything. False,
+ * with the reason, for a file that must not be loaded.
  */
 bool ElfFileIsWhole(const std::string& file, std::string& why)
 {
-  struct Descriptor
+  vtkXDOCInputFile f;
+  if (!f.Open(file, why))
   {
-    int Fd;
-    ~Descriptor()
+    if (why.compare(0, file.size() + 1, file + " ") == 0)
     {
-      if (this->Fd >= 0)
-      {
-        close(this->Fd);
-      }
+      why = "it" + why.substr(file.size());
     }
-  } f{ open(file.c_str(), O_RDONLY | O_CLOEXEC) };
-  if (f.Fd < 0)
-  {
-    why = std::strerror(errno);
     return false;
   }
-  struct stat st;
+  const uint64_t size = f.GetSize();
   Elf64_Ehdr header;
-  if (fstat(f.Fd, &st) != 0 ||
-    pread(f.Fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
-    std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+  unsigned char ident[EI_NIDENT + 4] = {};
+  if (pread(f.GetDescriptor(), ident, sizeof(ident), 0) != static_cast<ssize_t>(sizeof(ident)) ||
+    std::memcmp(ident, ELFMAG, SELFMAG) != 0)
   {
     return true;
   }
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  // e_machine follows e_ident and e_type in both classes, in the file's byte order.
+  const unsigned machine = ident[EI_DATA] == ELFDATA2MSB ? (unsigned(ident[EI_NIDENT + 2]) << 8) | ident[EI_NIDENT + 3]
+                                                         : (unsigned(ident[EI_NIDENT + 3]) << 8) | ident[EI_NIDENT + 2];
+  const bool native = ident[EI_CLASS] == ELFCLASS64 && ident[EI_DATA] == ELFDATA2LSB;
+  if (HostMachine != EM_NONE && (machine != HostMachine || !native))
+  {
+    std::string name = MachineName(machine);
+    if (machine == HostMachine)
+    {
+      name += ident[EI_CLASS] == ELFCLASS64 ? ", big-endian" : ", 32-bit";
+    }
+    why = "built for another machine (" + name + ")";
+    return false;
+  }
+  if (pread(f.GetDescriptor(), &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
+    header.e_ident[EI_CLASS] != ELFCLASS64)
+  {
+    return true;
+  }
   auto beyondTheEnd = [&](const std::string& what, uint64_t end) {
     why = "truncated or damaged ELF file: " + what + " ends at byte " + std::to_string(end) +
       " of a " + std::to_string(size) + "-byte file";
@@ -172,7 +243,7 @@ bool ElfFileIsWhole(const std::string& file, std::string& why)
   }
   std::vector<Elf64_Phdr> segments(header.e_phnum);
   if (tableBytes > 0 &&
-    pread(f.Fd, segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
+    pread(f.GetDescriptor(), segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
       static_cast<ssize_t>(tableBytes))
   {
     why = "cannot read the program header table";
@@ -626,8 +697,40 @@ void vtkOstrelHost::RunEventLoop()
   }
 }
 
+namespace
+{
+// Tk's photo formats that the host writes, by the extension that names them.
+const char* ScreenshotFormat(const std::string& file)
+{
+  std::string::size_type dot = file.find_last_of("./");
+  std::string extension = dot == std::string::npos || file[dot] != '.' ? "" : file.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == "png" ? "png" : extension == "ppm" ? "ppm" : nullptr;
+}
+}
+
+std::string vtkOstrelHost::ScreenshotFormatProblem(const std::string& file)
+{
+  if (file.empty())
+  {
+    return "no file name";
+  }
+  if (!ScreenshotFormat(file))
+  {
+    return "\"" + file + "\" names no picture format the host writes (.png or .ppm)";
+  }
+  return std::string();
+}
+
 int vtkOstrelHost::TakeScreenshot(const std::string& file)
 {
+  std::string formatProblem = vtkOstrelHost::ScreenshotFormatProblem(file);
+  if (!formatProblem.empty())
+  {
+    std::fprintf(stderr, "ostrel: screenshot: %s\n", formatProblem.c_str());
+    return 0;
+  }
   vtkKWWindow* window = this->ApplicationGUI ? this->ApplicationGUI->GetMainOstrelWindow() : nullptr;
   if (!window || !window->IsCreated())
   {
@@ -768,8 +871,8 @@ int vtkOstrelHost::TakeScreenshot(const std::string& file)
   block.offset[2] = 2;
   block.offset[3] = 3;
   Tk_PhotoPutBlock(this->Interp, photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
-  // The PNG is made in memory and written only as a whole.
-  Eval(this->Interp, { photoName, "data", "-format", "png" }, &code);
+  // The picture is made in memory and written only as a whole.
+  Eval(this->Interp, { photoName, "data", "-format", ScreenshotFormat(file) }, &code);
   Tcl_Obj* png = Tcl_GetObjResult(this->Interp);
   Tcl_IncrRefCount(png);
   Eval(this->Interp, { "image", "delete", photoName });
@@ -1026,6 +1129,12 @@ int vtkOstrelHost::ScreenshotCommand(ClientData cd, Tcl_Interp* interp, int objc
     return TCL_ERROR;
   }
   std::string file = Tcl_GetString(objv[1]);
+  std::string formatProblem = vtkOstrelHost::ScreenshotFormatProblem(file);
+  if (!formatProblem.empty())
+  {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(formatProblem.c_str(), -1));
+    return TCL_ERROR;
+  }
   if (!self->TakeScreenshot(file))
   {
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot write a picture of the main window to \"%s\"", file.c_str()));

@@ -112,11 +112,15 @@ public:
   void RunEventLoop();
 
   /**
-   * Writes a PNG of the main window through vtkXDOCAtomicFile (an existing
-   * file is replaced only by a complete picture); returns 1 on success
-   * (else prints why).
+   * Writes a picture of the main window through vtkXDOCAtomicFile (an
+   * existing file is replaced only by a complete picture), in the format
+   * the file's extension names (.png or .ppm); returns 1 on success (else
+   * prints why).
    */
   int TakeScreenshot(const std::string& file);
+
+  /** Why no picture can be written to @a file ("" when one can). */
+  static std::string ScreenshotFormatProblem(const std::string& file);
 
   /** Ends the host (see the class comment). Safe to call twice. */
   void Finalize();

@@ -8,12 +8,23 @@
 
 #include <vtkObjectFactory.h>
 
+#include <cstring>
+
 vtkObjectFactoryNewMacro(vtkXDOCNode);
+
+namespace
+{
+bool SameText(const char* a, const char* b)
+{
+  return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+}
 
 vtkXDOCNode::vtkXDOCNode() = default;
 
 vtkXDOCNode::~vtkXDOCNode()
 {
+  this->SetScene(nullptr);
   this->SetID(nullptr);
   this->SetName(nullptr);
   if (this->ContentCallback)
@@ -22,9 +33,45 @@ vtkXDOCNode::~vtkXDOCNode()
   }
 }
 
+void vtkXDOCNode::SetID(const char* id)
+{
+  if (!SameText(this->ID, id))
+  {
+    for (vtkXDOCScene* scene : this->IndexingScenes)
+    {
+      scene->NodeIDChanging(this, id);
+    }
+  }
+  vtkSetStringBodyMacro(ID, id);
+}
+
+void vtkXDOCNode::SetName(const char* name)
+{
+  if (!SameText(this->Name, name))
+  {
+    for (vtkXDOCScene* scene : this->IndexingScenes)
+    {
+      scene->NodeNameChanging(this, name);
+    }
+  }
+  vtkSetStringBodyMacro(Name, name);
+}
+
 void vtkXDOCNode::SetScene(vtkXDOCScene* scene)
 {
+  if (this->Scene == scene)
+  {
+    return;
+  }
+  if (this->Scene)
+  {
+    this->Scene->PointingNodes.erase(this);
+  }
   this->Scene = scene;
+  if (scene)
+  {
+    scene->PointingNodes.insert(this);
+  }
 }
 
 vtkXDOCScene* vtkXDOCNode::GetScene()
@@ -204,7 +251,7 @@ void vtkXDOCNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "ID: " << (this->ID ? this->ID : "(none)") << "\n";
   os << indent << "Name: " << (this->Name ? this->Name : "(none)") << "\n";
   os << indent << "HideFromEditors: " << this->HideFromEditors << "\n";
-  os << indent << "Scene: " << static_cast<void*>(this->Scene.GetPointer()) << "\n";
+  os << indent << "Scene: " << static_cast<void*>(this->Scene) << "\n";
   for (const auto& a : this->Attributes)
   {
     os << indent << "Attribute " << a.first << ": " << a.second << "\n";

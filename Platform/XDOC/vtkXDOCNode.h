@@ -46,12 +46,16 @@ public:
    */
   virtual void Copy(vtkXDOCNode* node);
 
-  /** Scene ID; null until the node is added to a scene (or set by hand). */
-  vtkSetStringMacro(ID);
+  /**
+   * Scene ID; null until the node is added to a scene (or set by hand). The
+   * scenes that hold the node update their index of IDs before the node's
+   * ModifiedEvent, so its observers already find it under the new ID.
+   */
+  virtual void SetID(const char* id);
   vtkGetStringMacro(ID);
 
-  /** Name shown to the user; null at first. */
-  vtkSetStringMacro(Name);
+  /** Name shown to the user; null at first. Indexed like the ID. */
+  virtual void SetName(const char* name);
   vtkGetStringMacro(Name);
 
   /** 1: hidden from node selectors and editors; 0 (default): shown. */
@@ -137,10 +141,19 @@ protected:
   char* ID = nullptr;
   char* Name = nullptr;
   int HideFromEditors = 0;
-  vtkWeakPointer<vtkXDOCScene> Scene;
+  /**
+   * Not counted; the scene it names keeps a list of the nodes that point at
+   * it and clears them when it goes (a vtkWeakPointer per node would make
+   * every add scan the scene's list of weak pointers).
+   */
+  vtkXDOCScene* Scene = nullptr;
   std::map<std::string, std::string> Attributes;
 
 private:
+  friend class vtkXDOCScene;
+  /** The scenes that hold this node and index it by ID and name (kept by the scenes). */
+  std::vector<vtkXDOCScene*> IndexingScenes;
+
   static void ContentModified(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
   vtkCallbackCommand* ContentCallback = nullptr; ///< made on first use
 

@@ -1,34 +1,23 @@
-// Figures for scene files: the time to save a scene (data files flushed,
-// the scene file renamed into place) and to open it into an empty scene, per
-// node, at each size given. The scene is made of groups of five nodes as a
-// session makes them: a transform under the registration, a model with its
-// display and storage nodes under it (one data file), and a fiducial list
-// (one data file). The figure that matters is the ratio of the per-node cost
-// at the largest size to that at 100 nodes, both measured in this run: 1.0
-// is linear.
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCFiducialListNode.h"
-#include "vtkXDOCLinearTransformNode.h"
-#include "vtkXDOCModelDisplayNode.h"
+// Figures for the scene's cost per node as the scene grows:
+//  1. adding N new model nodes, each with a name (what a scene reader does
+//     per node, without the file);
+//  2. GetNodeByID and GetFirstNodeByName of every node of a scene of N nodes;
+// at N = 10, 100, 1,000, 5,000, each as a ratio against the same work per node
+// at N = 100, measured in the same round. For scale, the lookup of a plain
+// scan over the nodes comparing IDs (how a scene without an index finds a
+// node) is measured beside it. Medians over the rounds.
 #include "vtkXDOCModelNode.h"
-#include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCScene.h"
-#include "vtkXDOCSceneXMLReader.h"
-#include "vtkXDOCSceneXMLWriter.h"
 
-#include <vtkCellArray.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -40,58 +29,72 @@ double Seconds(Clock::time_point a, Clock::time_point b)
   return std::chrono::duration<double>(b - a).count();
 }
 
-vtkPolyData* Triangle()
-{
-  static vtkPolyData* triangle = [] {
-    auto* data = vtkPolyData::New();
-    vtkNew<vtkPoints> points;
-    points->InsertNextPoint(0, 0, 0);
-    points->InsertNextPoint(1, 0, 0);
-    points->InsertNextPoint(0, 1, 0);
-    vtkNew<vtkCellArray> polys;
-    const vtkIdType ids[3] = { 0, 1, 2 };
-    polys->InsertNextCell(3, ids);
-    data->SetPoints(points);
-    data->SetPolys(polys);
-    return data;
-  }();
-  return triangle;
-}
+volatile std::size_t Sink = 0;
 
-void BuildScene(vtkXDOCScene* scene, int nodes)
+struct Round
 {
-  vtkNew<vtkXDOCLinearTransformNode> registration;
-  registration->SetName("Registration");
-  scene->AddNode(registration);
-  for (int i = 1; i + 5 <= nodes; i += 5)
+  double Add;    // seconds per node
+  double Lookup; // seconds per node, ID and name lookups together
+  double Scan;   // seconds per node, the scan by ID
+};
+
+Round Measure(int n)
+{
+  // Enough repetitions that small scenes are timed over a few milliseconds.
+  const int repeat = std::max(1, 20000 / n);
+  Round r{ 0, 0, 0 };
+  for (int k = 0; k < repeat; ++k)
   {
-    vtkNew<vtkXDOCLinearTransformNode> transform;
-    transform->GetMatrixTransformToParent()->SetElement(0, 3, i);
-    scene->AddNode(transform);
-    transform->SetAndObserveTransformNodeID(registration->GetID());
-    vtkNew<vtkXDOCModelDisplayNode> display;
-    display->SetColor(0.5, 0.25, 1);
-    scene->AddNode(display);
-    vtkNew<vtkXDOCModelStorageNode> storage;
-    storage->SetFileName("/elsewhere/model.vtp");
-    scene->AddNode(storage);
-    vtkNew<vtkXDOCModelNode> model;
-    model->SetName(("model " + std::to_string(i)).c_str());
-    model->SetAndObservePolyData(Triangle());
-    model->SetAndObserveDisplayNodeID(display->GetID());
-    model->SetAndObserveStorageNodeID(storage->GetID());
-    model->SetAndObserveTransformNodeID(transform->GetID());
-    scene->AddNode(model);
-    vtkNew<vtkXDOCFiducialListNode> fiducials;
-    fiducials->AddFiducialWithLabelXYZSelectedVisibility("F-1", 1, 2, 3, 1, 1);
-    fiducials->SetAndObserveTransformNodeID(transform->GetID());
-    scene->AddNode(fiducials);
+    vtkNew<vtkXDOCScene> scene;
+    std::vector<std::string> names(n);
+    for (int i = 0; i < n; ++i)
+    {
+      names[i] = "Model " + std::to_string(i);
+    }
+    auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i)
+    {
+      vtkNew<vtkXDOCModelNode> node;
+      node->SetName(names[i].c_str());
+      scene->AddNode(node);
+    }
+    auto t1 = Clock::now();
+    std::vector<std::string> ids(n);
+    for (int i = 0; i < n; ++i)
+    {
+      ids[i] = scene->GetNthNode(i)->GetID();
+    }
+    auto t2 = Clock::now();
+    for (int i = 0; i < n; ++i)
+    {
+      Sink = Sink + reinterpret_cast<std::size_t>(scene->GetNodeByID(ids[i].c_str()));
+      Sink = Sink + reinterpret_cast<std::size_t>(scene->GetFirstNodeByName(names[i].c_str()));
+    }
+    auto t3 = Clock::now();
+    r.Add += Seconds(t0, t1);
+    r.Lookup += Seconds(t2, t3);
+    // The scan is quadratic in total; a few hundred lookups spread over the
+    // scene give its per-lookup cost.
+    const int probes = std::min(n, 200);
+    auto t4 = Clock::now();
+    for (int p = 0; p < probes; ++p)
+    {
+      const char* id = ids[(static_cast<long>(p) * n) / probes].c_str();
+      for (int i = 0; i < n; ++i)
+      {
+        vtkXDOCNode* node = scene->GetNthNode(i);
+        if (std::strcmp(node->GetID(), id) == 0)
+        {
+          Sink = Sink + reinterpret_cast<std::size_t>(node);
+          break;
+        }
+      }
+    }
+    auto t5 = Clock::now();
+    r.Scan += Seconds(t4, t5) * n / probes;
   }
-  while (scene->GetNumberOfNodes() < nodes)
-  {
-    vtkNew<vtkXDOCLinearTransformNode> extra;
-    scene->AddNode(extra);
-  }
+  const double perNode = 1.0 / (static_cast<double>(repeat) * n);
+  return { r.Add * perNode, r.Lookup * perNode, r.Scan * perNode };
 }
 
 double Median(std::vector<double> v)
@@ -101,67 +104,40 @@ double Median(std::vector<double> v)
 }
 }
 
-int main(int argc, char* argv[])
+int main(int argc, char** argv)
 {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i)
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const int sizes[] = { 10, 100, 1000, 5000 };
+  const int baseIndex = 1;
+  std::vector<std::vector<double>> add(4), addRatio(4), look(4), lookRatio(4), scan(4);
+  for (int r = 0; r < rounds; ++r)
   {
-    sizes.push_back(std::atoi(argv[i]));
-  }
-  if (sizes.empty())
-  {
-    sizes = { 10, 100, 1000, 5000 };
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench-scene-XXXXXX";
-  if (!mkdtemp(&pattern[0]))
-  {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string folder = pattern;
-  std::printf("scene files in %s (groups of 5 nodes, 2 data files per group)\n", folder.c_str());
-  std::printf("%8s %14s %14s %14s %14s\n", "nodes", "save ms", "save us/node", "open ms", "open us/node");
-  std::map<int, std::pair<double, double>> perNode;
-  for (int n : sizes)
-  {
-    vtkNew<vtkXDOCScene> scene;
-    BuildScene(scene, n);
-    const std::string file = folder + "/scene" + std::to_string(n) + ".xml";
-    // Enough rounds for about 20,000 nodes in all, at least three.
-    const int rounds = std::max(3, 20000 / std::max(n, 1));
-    std::vector<double> save, open;
-    for (int r = 0; r < rounds; ++r)
+    Round m[4];
+    // Alternate the order so that no size always runs on a warm or cold machine.
+    for (int j = 0; j < 4; ++j)
     {
-      vtkNew<vtkXDOCSceneXMLWriter> writer;
-      auto t0 = Clock::now();
-      if (!writer->Write(scene, file.c_str()))
-      {
-        return 1;
-      }
-      auto t1 = Clock::now();
-      vtkNew<vtkXDOCScene> opened;
-      vtkNew<vtkXDOCSceneXMLReader> reader;
-      if (!reader->Read(opened, file.c_str()) || opened->GetNumberOfNodes() != scene->GetNumberOfNodes())
-      {
-        std::fprintf(stderr, "open failed: %s\n", reader->GetErrorText());
-        return 1;
-      }
-      auto t2 = Clock::now();
-      save.push_back(Seconds(t0, t1));
-      open.push_back(Seconds(t1, t2));
+      const int s = (r % 2) ? 3 - j : j;
+      m[s] = Measure(sizes[s]);
     }
-    const double s = Median(save), o = Median(open);
-    perNode[n] = { s / n, o / n };
-    std::printf("%8d %14.2f %14.2f %14.2f %14.2f\n", n, 1e3 * s, 1e6 * s / n, 1e3 * o, 1e6 * o / n);
-    std::fflush(stdout);
+    for (int s = 0; s < 4; ++s)
+    {
+      add[s].push_back(m[s].Add);
+      addRatio[s].push_back(m[s].Add / m[baseIndex].Add);
+      look[s].push_back(m[s].Lookup);
+      lookRatio[s].push_back(m[s].Lookup / m[baseIndex].Lookup);
+      scan[s].push_back(m[s].Scan);
+    }
   }
-  const int largest = sizes.back();
-  if (perNode.count(100) && largest != 100)
+  std::printf("scene: per node, medians of %d rounds; ratios against 100 nodes in the same round\n",
+    rounds);
+  std::printf("%8s %12s %8s %16s %8s %18s\n", "nodes", "add (us)", "ratio", "lookup ID+name (us)",
+    "ratio", "ID scan, no index (us)");
+  for (int s = 0; s < 4; ++s)
   {
-    std::printf("per-node cost at %d nodes against 100: save %.2fx, open %.2fx (1.00x is linear)\n", largest,
-      perNode[largest].first / perNode[100].first, perNode[largest].second / perNode[100].second);
+    std::printf("%8d %12.3f %8.2f %16.3f %8.2f %18.3f\n", sizes[s], 1e6 * Median(add[s]),
+      Median(addRatio[s]), 1e6 * Median(look[s]), Median(lookRatio[s]), 1e6 * Median(scan[s]));
   }
-  std::string command = "rm -rf '" + folder + "'";
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  std::printf("goal: add at 5000 nodes <= 1.1 x add at 100: %s\n",
+    Median(addRatio[3]) <= 1.1 ? "met" : "NOT met");
+  return 0;
 }

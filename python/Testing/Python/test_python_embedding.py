@@ -42,9 +42,14 @@ class CommandLineTest(unittest.TestCase):
                 result = run_host(*words)
                 self.assertEqual(result.returncode, 2)
                 self.assertIn('usage: ostrel --python', result.stderr)
-        result = run_host('/no/such/script.py')
-        self.assertEqual(result.returncode, 1)
-        self.assertIn('/no/such/script.py', result.stderr)
+        with tempfile.TemporaryDirectory() as folder:
+            for script, reason in [('/no/such/script.py', 'No such file or directory'),
+                                   (folder, 'IsADirectoryError: [Errno 21] Is a directory')]:
+                with self.subTest(script=script):
+                    result = run_host(script)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(reason, result.stderr)
+                    self.assertIn(script, result.stderr)
 
     def test_script_module_and_code(self):
         with tempfile.TemporaryDirectory() as folder:

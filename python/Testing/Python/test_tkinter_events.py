@@ -326,6 +326,75 @@ class ForeignThreadTest(unittest.TestCase):
         self.assertIsInstance(outcome[0], RuntimeError)
         self.assertIn('main loop', str(outcome[0]))
 
+    def test_commands_from_a_thread_while_events_are_serviced_without_mainloop(self):
+        # dooneevent (blocking, or a polling loop), or a main thread that is
+        # busy for a while before it services events: within the bounded
+        # wait the command is made and deleted on the interpreter's thread.
+        def blocking(tk, done):
+            deadline = time.monotonic() + 10
+            while not done() and time.monotonic() < deadline:
+                tk.createtimerhandler(50, lambda: None)  # bounds each wait
+                tk.dooneevent()
+
+        def polling(tk, done):
+            pump_until(tk, done, 10.0)
+
+        def late(tk, done):
+            time.sleep(0.3)
+            pump_until(tk, done, 10.0)
+
+        tk = host_app()
+        main = threading.get_ident()
+        for name, serve in (('blocking', blocking), ('polling', polling), ('late', late)):
+            with self.subTest(servicing=name):
+                outcome = []
+
+                def worker():
+                    try:
+                        tk.createcommand('fromThread', lambda: threading.get_ident() == main)
+                        outcome.append(tk.call('fromThread'))
+                        tk.deletecommand('fromThread')
+                        outcome.append(tk.call('info', 'commands', 'fromThread'))
+                    except Exception as error:
+                        outcome.append(error)
+
+                thread = threading.Thread(target=worker)
+                thread.start()
+                serve(tk, lambda: len(outcome) == 2 or any(
+                    isinstance(o, Exception) for o in outcome))
+                thread.join(10)
+                self.assertEqual(outcome, [1, ''])
+
+    def test_mainloop_without_a_program_window(self):
+        # In a fresh host, where no other test holds a Tk() window: the
+        # host's window counts, so mainloop runs until quit() or a callback
+        # error; with a window of the program's own it ends with that window.
+        cases = [
+            ('create-wantTk-0', "tk = _tkinter.create(None, 't', 'Tk', 0, 1, 0)\n"
+             "tk.createtimerhandler(100, tk.quit)\nstart = time.monotonic(); tk.mainloop()\n"
+             "print(time.monotonic() - start >= 0.09)", 'True'),
+            ('tkinter-Tcl', "tk = tkinter.Tcl().tk\n"
+             "tk.createtimerhandler(100, _tkinter.quit)\nstart = time.monotonic()\n"
+             "_tkinter.mainloop()\nprint(time.monotonic() - start >= 0.09)", 'True'),
+            ('callback-error', "tk = tkinter.Tcl().tk\n"
+             "tk.createtimerhandler(50, lambda: 1 / 0)\n"
+             "try:\n    tk.mainloop()\nexcept ZeroDivisionError:\n    print('ended by the error')",
+             'ended by the error'),
+            ('own-window', "root = tkinter.Tk()\nroot.after(50, root.destroy)\n"
+             "safety = root.tk.createtimerhandler(5000, _tkinter.quit)\n"
+             "start = time.monotonic(); root.mainloop()\nprint(time.monotonic() - start < 4)",
+             'True'),
+        ]
+        host = os.readlink('/proc/self/exe')
+        for name, code, expected in cases:
+            with self.subTest(case=name):
+                program = 'import _tkinter, time, tkinter\n' + code
+                result = subprocess.run(
+                    [host, '--no-default-modules', '--python', '-c', program],
+                    capture_output=True, text=True, timeout=60)
+                self.assertEqual((result.returncode, result.stdout.strip()), (0, expected),
+                                 result.stderr[-2000:])
+
     def test_idle_mainloop_lets_other_threads_run(self):
         # The worker needs the Python lock between its sleeps; if the loop
         # kept it while waiting for events, only the safety timer would end it.

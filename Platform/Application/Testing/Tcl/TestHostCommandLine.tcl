@@ -54,6 +54,50 @@ test module-2 {the event loop starts on the first module; -c, which ends at once
   list $s1 $o1 $s2 $o2
 } -result {0 {shown: Test Module} 0 {shown: }}
 
+test screenshot-1 {--screenshot writes the format its extension names; no name or another extension is refused} -body {
+  set r {}
+  foreach {name magic} {shot.png "\x89PNG" shot.PPM P6 shot.jpg {} {} {}} {
+    set file [expr {$name eq "" ? "" : [file join $tmp $name]}]
+    file delete -force [file join $tmp shot.jpg]
+    lassign [runTrimmed --no-default-modules --screenshot $file -c {puts ran}] status out err
+    set written [expr {$file ne "" && [file exists $file]}]
+    set head [expr {$written ? [string range [readFile $file] 0 [string length $magic]-1] : ""}]
+    lappend r [list $status $out [expr {$head eq $magic}] [lindex [split $err \n] 0]]
+  }
+  # The script command takes the same rule.
+  lassign [runTrimmed --no-default-modules -c {
+    puts [catch {::ostrel::screenshot [file join [pwd] shot.gif]} m]; puts $m
+  }] status out
+  lappend r $status $out
+} -result [list {0 ran 1 {}} {0 ran 1 {}} [list 2 {} 1 "ostrel: --screenshot: \"$tmp/shot.jpg\" names no picture format the host writes (.png or .ppm)"] \
+  {2 {} 1 {ostrel: --screenshot: no file name}} 0 "1\n\"[pwd]/shot.gif\" names no picture format the host writes (.png or .ppm)"]
+
+test bgerror-1 {background errors go to stderr, or to a bgerror the script defines, which break ends} -body {
+  set r {}
+  foreach define {
+    {}
+    {proc bgerror {message} {puts "handled: $message"}}
+    {proc bgerror {message} {error "broken"}}
+    {proc bgerror {message} {puts "handled: $message"; return -code break}}
+  } {
+    lassign [runTrimmed --no-default-modules -c "$define
+      after 0 {error first}
+      after 0 {error second}
+      update
+      puts done"] status out err
+    lappend r [list $status $out [string map [list \n |] [regsub -all {\n    (while executing|invoked from within)\n"error [a-z]+"} $err {}]]]
+  }
+  join $r \n
+} -result [join {
+  {0 done {first|    ("after" script)|second|    ("after" script)}}
+  {0 {handled: first
+handled: second
+done} {}}
+  {0 done {bgerror failed to handle background error.|    Original error: first|    Error in bgerror: broken|bgerror failed to handle background error.|    Original error: second|    Error in bgerror: broken}}
+  {0 {handled: first
+done} {}}
+} \n]
+
 test status-1 {a VTK error shows its message in the status bar's error field and its block on stderr} -body {
   lassign [runTrimmed --no-default-modules -c {
     vtkTransformPolyDataFilter f

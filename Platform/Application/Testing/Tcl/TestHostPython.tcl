@@ -88,6 +88,38 @@ worker.start()
   file delete $flag
 } -result {1 False}
 
+test threads-2 {a thread's createcommand and deletecommand run while the host's event loop waits} -body {
+  ::ostrel::python::exec {
+import threading, tkinter
+main = threading.get_ident()
+tk = tkinter.Tcl().tk
+outcome = []
+def make():
+    try:
+        tk.createcommand('madeByThread', lambda: str(threading.get_ident() == main))
+        outcome.append('made')
+    except Exception as error:
+        outcome.append(repr(error))
+maker = threading.Thread(target=make)
+maker.start()
+}
+  for {set i 0} {$i < 400 && [info commands madeByThread] eq ""} {incr i} {
+    after 25 {set ::tick 1}
+    vwait ::tick
+  }
+  set made [list [info commands madeByThread] [madeByThread]]
+  ::ostrel::python::exec {
+maker.join(5)
+remover = threading.Thread(target=lambda: tk.deletecommand('madeByThread'))
+remover.start()
+}
+  for {set i 0} {$i < 400 && [info commands madeByThread] ne ""} {incr i} {
+    after 25 {set ::tick 1}
+    vwait ::tick
+  }
+  list {*}$made [info commands madeByThread] [::ostrel::python::eval {remover.join(5) or outcome}]
+} -result {madeByThread True {} {['made']}}
+
 # Python errors as Tcl errors: the message is the exception's last line.
 foreach {name command code message errorCode} {
   zero exec {1/0} {ZeroDivisionError: division by zero} {PYTHON ZeroDivisionError}
@@ -100,6 +132,7 @@ foreach {name command code message errorCode} {
     {FileNotFoundError: [Errno 2] No such file or directory: '/nonexistent/script.py'}
     {PYTHON FileNotFoundError}
   nul exec "x = 1\0" {ValueError: source code string cannot contain null bytes} {PYTHON ValueError}
+  folder source / {IsADirectoryError: [Errno 21] Is a directory: '/'} {PYTHON IsADirectoryError}
 } {
   test error-$name "a Python exception from $command is a Tcl error; the host lives on" -body {
     list [catch {::ostrel::python::$command $code} m options] $m [dict get $options -errorcode] \
