@@ -374,7 +374,7 @@ void vtkRegistrationGUI::BindMeasureKey(vtkKWWidget* widget)
 {
   // A tag of the section's own, first in the widget's list, so that the
   // space bar measures instead of pressing the button that has the focus.
-  const std::string tag = std::string(this->CollectSection->GetWidgetName()) + "-keys";
+  const std::string tag = std::string("RegistrationKeys") + this->CollectSection->GetWidgetName();
   this->Script("bindtags %s [linsert [bindtags %s] 0 %s]", widget->GetWidgetName(),
     widget->GetWidgetName(), tag.c_str());
 }
@@ -383,7 +383,7 @@ void vtkRegistrationGUI::BuildCollectSection(vtkKWWidget* page)
 {
   vtkKWFrame* collect = this->BuildSection(page, "Collect");
   this->CollectSection = collect;
-  const std::string tag = std::string(collect->GetWidgetName()) + "-keys";
+  const std::string tag = std::string("RegistrationKeys") + collect->GetWidgetName();
 
   this->ProbeSelector = vtkOstrelNodeSelectorWidget::New();
   this->ProbeSelector->SetParent(collect);
@@ -569,6 +569,12 @@ void vtkRegistrationGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event
     (caller == this->ImageListSelector || caller == this->PatientListSelector ||
       caller == this->OutputTransformSelector || caller == this->ProbeSelector))
   {
+    if (caller != this->OutputTransformSelector && this->ProbeTip->GetActive())
+    {
+      // The average was for another list or probe.
+      this->ProbeTip->Stop();
+      this->MeasureRow = -1;
+    }
     this->ObserveLists();
     this->UpdateCollect();
     this->WriteParameterNode();
@@ -624,6 +630,14 @@ void vtkRegistrationGUI::ProcessXDOCEvents(vtkObject* caller, unsigned long even
   if (!this->Built || !scene || caller != scene || event != vtkCommand::ModifiedEvent)
   {
     return;
+  }
+  // An average whose probe left the scene (a scene closed, an undo) would
+  // wait for ticks that never come.
+  vtkXDOCTransformNode* averaged = this->ProbeTip->GetNode();
+  if (averaged && averaged->GetScene() != scene)
+  {
+    this->ProbeTip->Stop();
+    this->MeasureRow = -1;
   }
   // A scene read brings a parameter node of its own; it is shown once the
   // read is over (the scene changes once per node meanwhile).

@@ -53,6 +53,8 @@ public:
   void Stop();
 
   int GetActive() { return this->Nodes.empty() ? 0 : 1; }
+  /** The node being averaged, or null. */
+  vtkXDOCTransformNode* GetNode() { return this->Nodes.empty() ? nullptr : this->Nodes.front().Get(); }
   vtkGetMacro(NumberOfSamplesWanted, int);
   int GetNumberOfSamples() { return this->Count; }
   /** The mean of the last completed collection. */
