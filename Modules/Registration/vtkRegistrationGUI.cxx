@@ -23,6 +23,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkIntArray.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -624,32 +625,50 @@ void vtkRegistrationGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event
   }
 }
 
-void vtkRegistrationGUI::ProcessXDOCEvents(vtkObject* caller, unsigned long event, void*)
+vtkIntArray* vtkRegistrationGUI::NewObservableEvents()
+{
+  vtkIntArray* events = vtkIntArray::New();
+  events->InsertNextValue(vtkXDOCScene::NodeAddedEvent);
+  events->InsertNextValue(vtkXDOCScene::NodeRemovedEvent);
+  return events;
+}
+
+void vtkRegistrationGUI::ProcessXDOCEvents(vtkObject* caller, unsigned long event, void* callData)
 {
   vtkXDOCScene* scene = this->GetXDOCScene();
-  if (!this->Built || !scene || caller != scene || event != vtkCommand::ModifiedEvent)
+  vtkXDOCNode* node = static_cast<vtkXDOCNode*>(callData);
+  if (!this->Built || !scene || caller != scene || !node)
   {
     return;
   }
-  // An average whose probe left the scene (a scene closed, an undo) would
-  // wait for ticks that never come.
-  vtkXDOCTransformNode* averaged = this->ProbeTip->GetNode();
-  if (averaged && averaged->GetScene() != scene)
+  if (event == vtkXDOCScene::NodeRemovedEvent && this->ProbeTip->GetActive())
   {
-    this->ProbeTip->Stop();
-    this->MeasureRow = -1;
+    // An average whose probe left the scene (a scene closed, an undo) would
+    // wait for ticks that never come.
+    for (vtkXDOCTransformNode* n = this->ProbeTip->GetNode(); n; n = n->GetParentTransformNode())
+    {
+      if (n == node)
+      {
+        this->ProbeTip->Stop();
+        this->MeasureRow = -1;
+        this->UpdateCollect();
+        break;
+      }
+    }
   }
   // A scene read brings a parameter node of its own; it is shown once the
-  // read is over (the scene changes once per node meanwhile).
-  vtkXDOCRegistrationNode* node = this->GetParameterNode();
-  if (node && node != this->ParameterNode && !this->RestorePending)
+  // read is over, when every node it names is in the scene.
+  auto* parameters = vtkXDOCRegistrationNode::SafeDownCast(node);
+  if (event == vtkXDOCScene::NodeAddedEvent && parameters && parameters != this->ParameterNode)
   {
-    this->RestorePending = true;
-    vtkKWTkUtilities::CreateTimerHandler(
-      vtkKWApplication::GetMainInterp(), 0, this, "ReadParameterNode");
+    this->PendingParameterNode = parameters;
+    if (!this->RestorePending)
+    {
+      this->RestorePending = true;
+      vtkKWTkUtilities::CreateTimerHandler(
+        vtkKWApplication::GetMainInterp(), 0, this, "ReadParameterNode");
+    }
   }
-  this->ObserveLists();
-  this->UpdateCollect();
 }
 
 const char* vtkRegistrationGUI::GetPairingText()
@@ -1278,10 +1297,25 @@ void vtkRegistrationGUI::ReadParameterNode()
 {
   this->RestorePending = false;
   vtkXDOCScene* scene = this->GetXDOCScene();
-  vtkXDOCRegistrationNode* node = this->GetParameterNode();
+  vtkXDOCRegistrationNode* node = this->PendingParameterNode;
+  this->PendingParameterNode = nullptr;
+  if (!node || node->GetScene() != scene)
+  {
+    node = this->GetParameterNode();
+  }
   if (!this->Built || !scene || !node || !this->Logic)
   {
     return;
+  }
+  // One parameter node per scene: one the panel made while the scene was
+  // being read (a selection cleared by the close) gives way to the file's.
+  for (int i = scene->GetNumberOfNodesByClass("vtkXDOCRegistrationNode") - 1; i >= 0; --i)
+  {
+    vtkXDOCNode* other = scene->GetNthNodeByClass(i, "vtkXDOCRegistrationNode");
+    if (other != node)
+    {
+      scene->RemoveNode(other);
+    }
   }
   this->ParameterNode = node;
   this->Restoring = true;

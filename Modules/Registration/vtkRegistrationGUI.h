@@ -58,6 +58,7 @@ class vtkKWPushButton;
 class vtkOstrelNodeSelectorWidget;
 class vtkKWCheckButton;
 class vtkCommand;
+class vtkIntArray;
 class vtkRegistrationLogic;
 class vtkRegistrationPairTable;
 class vtkRegistrationProbeTip;
@@ -90,7 +91,9 @@ public:
   void AddGUIObservers() override;
   void RemoveGUIObservers() override;
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
-  /** Scene changes: a scene read with a parameter node of its own brings its state back. */
+  /** Node added and removed events of the scene. */
+  vtkIntArray* NewObservableEvents() override;
+  /** A parameter node added by a scene read brings its state back (once the read is over). */
   void ProcessXDOCEvents(vtkObject* caller, unsigned long event, void* callData) override;
   /** Registers the parameter node's class with the scene, so scene files can hold it. */
   void Init() override;
@@ -213,6 +216,7 @@ protected:
   double EstimatedFLE = -1.0;
   vtkWeakPointer<vtkXDOCRegistrationNode> ParameterNode;
   bool Restoring = false;
+  vtkWeakPointer<vtkXDOCRegistrationNode> PendingParameterNode;
   bool RestorePending = false;
 
 private:

@@ -56,9 +56,15 @@ proc clickInRow {label text} {
     error "no button \"$text\" in row \"$label\""
 }
 # A real click on the "Next:" line, which gives the section the focus, then the space bar.
+# The window is given the display's focus first, as the operator's window
+# has it: without it Tk only remembers where the focus is to go.
 proc pressSpace {} {
     set next [withText TLabel [$::gui GetNextText]]
+    focus -force [winfo toplevel $next]
+    update
     clickWidget $next
+    set section [winfo parent [[$::gui GetMeasureButton] GetWidgetName]]
+    if {[focus] ne $section} { error "the click gave the focus to \"[focus]\", not the Collect section" }
     event generate [focus] <KeyPress-space> -when tail
     update
 }
@@ -312,7 +318,15 @@ test reopen-1 "a saved scene reopens in a fresh host with its lists, target, FLE
         lappend out [expr {$there eq $here}]
         if {$there ne $here} { lappend out $there $here }
     }
+    # Opened again in this host, over the panel's own choices: one parameter node, the file's.
+    [$gui GetTargetEntry] GetWidget
+    typeInto [$gui GetTargetEntry] "1 1 1"
+    ::ostrel::openScene $file
+    update
+    lappend out [$scene GetNumberOfNodesByClass vtkXDOCRegistrationNode] \
+        [[[$gui GetTargetEntry] GetWidget] GetValue] [expr {[$gui GetFiguresText] eq [lindex $here 5]}] \
+        [expr {[rows] eq [lindex $here end]}]
     lappend out [lindex $used 4] [string match "FRE: * mm (4 of 5 pairs).  Predicted TRE at the target: * mm (FLE 0.700 mm)." [lindex $here 5]]
-} -result {1 1 0 1}
+} -result {1 1 1 {5 -20 30} 1 1 0 1}
 
 cleanupTests
