@@ -99,11 +99,8 @@ bool vtkRegistrationProbeTip::Start(vtkXDOCTransformNode* node, int count, std::
   for (vtkXDOCTransformNode* n : Chain(node))
   {
     this->Nodes.emplace_back(n);
+    // A linear transform node fires ModifiedEvent when its matrix changes.
     n->AddObserver(vtkCommand::ModifiedEvent, this->TickCommand);
-    if (auto* linear = vtkXDOCLinearTransformNode::SafeDownCast(n))
-    {
-      linear->GetMatrixTransformToParent()->AddObserver(vtkCommand::ModifiedEvent, this->TickCommand);
-    }
   }
   this->NumberOfSamplesWanted = std::max(1, count);
   this->Count = 0;
@@ -118,10 +115,6 @@ void vtkRegistrationProbeTip::Stop()
   for (auto& n : this->Nodes)
   {
     n->RemoveObserver(this->TickCommand);
-    if (auto* linear = vtkXDOCLinearTransformNode::SafeDownCast(n))
-    {
-      linear->GetMatrixTransformToParent()->RemoveObserver(this->TickCommand);
-    }
   }
   this->Nodes.clear();
 }
