@@ -349,6 +349,17 @@ void vtkRegistrationGUI::BuildGUI()
   this->PairTable->Create();
   this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", this->PairTable->GetWidgetName());
 
+  // The space bar measures while the panel has the focus: every widget of
+  // the page but those that type text takes the section's key tag.
+  const std::string tag = std::string("RegistrationKeys") + this->CollectSection->GetWidgetName();
+  this->Script("apply {{w tag} {"
+               "  set stack [list $w];"
+               "  while {[llength $stack]} {"
+               "    set stack [lassign $stack w];"
+               "    if {[winfo class $w] ni {TEntry Entry Text TCombobox} && $tag ni [bindtags $w]} {"
+               "      bindtags $w [linsert [bindtags $w] 0 $tag] };"
+               "    lappend stack {*}[winfo children $w] } }} %s %s",
+    page->GetWidgetName(), tag.c_str());
   this->Built = true;
   this->ObserveLists();
   this->UpdateCollect();
@@ -434,8 +445,8 @@ void vtkRegistrationGUI::BuildCollectSection(vtkKWWidget* page)
   // The parent keeps it alive.
   this->RowsFrame->Delete();
 
-  // A click anywhere in the section gives it the focus, and the space bar
-  // then measures; entries keep their own keys.
+  // A click anywhere in the panel gives this section the focus, and the
+  // space bar then measures; entries keep their own keys.
   this->Script("%s configure -takefocus 1", collect->GetWidgetName());
   this->Script("bind %s <ButtonPress-1> {+focus %s}", tag.c_str(), collect->GetWidgetName());
   this->Script("bind %s <KeyPress-space> {%s invoke; break}", tag.c_str(),

@@ -24,7 +24,7 @@
  * The "Collect" section guides the patient measurement: it lists the image
  * fiducials by label with their patient points, names the next landmark
  * (the first without a point that is not skipped), and "Measure" (or the
- * space bar while the section has focus) stores the probe tip of the chosen
+ * space bar while the panel has the focus) stores the probe tip of the chosen
  * transform node, read at once or averaged over the next ticks, into that
  * row of the patient list, then moves on. "Redo" takes a row's point out to
  * measure it again, "Skip" marks a landmark that cannot be reached. A tool

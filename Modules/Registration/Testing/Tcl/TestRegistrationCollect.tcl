@@ -55,11 +55,12 @@ proc clickInRow {label text} {
     }
     error "no button \"$text\" in row \"$label\""
 }
-# A real click on the "Next:" line, which gives the section the focus, then the space bar.
+# A real click on the label $text (the "Next:" line by default), which gives
+# the panel the focus, then the space bar.
 # The window is given the display's focus first, as the operator's window
 # has it: without it Tk only remembers where the focus is to go.
-proc pressSpace {} {
-    set next [withText TLabel [$::gui GetNextText]]
+proc pressSpace {{text ""}} {
+    set next [withText TLabel [expr {$text eq "" ? [$::gui GetNextText] : $text}]]
     focus -force [winfo toplevel $next]
     update
     clickWidget $next
@@ -134,7 +135,7 @@ proc setupScene {} {
     list $image $probe
 }
 
-test collect-1 "Measure and the space bar fill the next row and move on, each one undo step" -setup {
+test collect-1 "Measure and the space bar (after a click anywhere in the panel) fill the next row and move on, each one undo step" -setup {
     lassign [setupScene] image probe
 } -body {
     set out [list [$gui GetNextText] [rows]]
@@ -143,7 +144,8 @@ test collect-1 "Measure and the space bar fill the next row and move on, each on
     set patient [[$gui GetPatientListSelector] GetSelected]
     lappend out [$gui GetNextText] [lrange [rows] 0 1] [$patient GetName] [points $patient] [status]
     moveProbe $probe 0 11 1 21 2 31
-    pressSpace
+    # A click in another section of the panel gives it the focus too.
+    pressSpace "FLE (mm, RMS): "
     lappend out [$gui GetNextText] [lrange [rows] 0 2] [$history GetUndoName]
     $history Undo
     update
