@@ -74,6 +74,8 @@ picture shapeshift.png "$ostrel" --screenshot "$out/shapeshift.png" \
   Modules/ShapeShift/Testing/Tcl/ShapeShiftScreenshot.tcl
 picture registration.png "$ostrel" --screenshot "$out/registration.png" \
   Modules/Registration/Testing/Tcl/RegistrationScreenshot.tcl
+picture registration-collect.png "$ostrel" --screenshot "$out/registration-collect.png" \
+  Modules/Registration/Testing/Tcl/RegistrationCollectScreenshot.tcl
 picture tracker.png "$ostrel" --no-default-modules --modules "$build/lib/Modules/libTracker.so" \
   --screenshot "$out/tracker.png" Modules/Tracker/Testing/Tcl/TrackerScreenshot.tcl
 # The guided session writes its picture into its output folder.

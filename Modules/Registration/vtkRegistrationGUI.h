@@ -21,6 +21,23 @@
  * words in the panel and in the main window's status bar; the output node
  * keeps its last good matrix.
  *
+ * The "Collect" section guides the patient measurement: it lists the image
+ * fiducials by label with their patient points, names the next landmark
+ * (the first without a point that is not skipped), and "Measure" (or the
+ * space bar while the panel has the focus) stores the probe tip of the chosen
+ * transform node, read at once or averaged over the next ticks, into that
+ * row of the patient list, then moves on. "Redo" takes a row's point out to
+ * measure it again, "Skip" marks a landmark that cannot be reached. A tool
+ * out of view is refused, also when it leaves the view during an average.
+ * Each measure, redo and skip is one step of the scene history.
+ *
+ * After a fit the FLE field offers the FLE estimated from the FRE
+ * (FRE^2 ~ (1 - 2/N) FLE^2 for N pairs), with a button to use it.
+ *
+ * What the panel shows is kept in the scene's vtkXDOCRegistrationNode, so a
+ * saved scene reopens with the same lists, target, FLE, left-out pairs and
+ * result, refitted from the lists.
+ *
  * The panel is built on the first Enter(), not by the host's BuildGUI at
  * load, so that a host that never shows it does not pay for its widgets.
  */
@@ -29,7 +46,10 @@
 
 #include "vtkOstrelModuleGUI.h"
 
+#include <vtkWeakPointer.h>
+
 #include <string>
+#include <vector>
 
 class vtkKWEntryWithLabel;
 class vtkKWFrame;
@@ -37,9 +57,14 @@ class vtkKWLabel;
 class vtkKWPushButton;
 class vtkOstrelNodeSelectorWidget;
 class vtkKWCheckButton;
+class vtkCommand;
+class vtkIntArray;
 class vtkRegistrationLogic;
 class vtkRegistrationPairTable;
+class vtkRegistrationProbeTip;
+class vtkXDOCFiducialListNode;
 class vtkXDOCLinearTransformNode;
+class vtkXDOCRegistrationNode;
 
 class vtkRegistrationGUI : public vtkOstrelModuleGUI
 {
@@ -66,11 +91,33 @@ public:
   void AddGUIObservers() override;
   void RemoveGUIObservers() override;
   void ProcessGUIEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  /** Node added and removed events of the scene. */
+  vtkIntArray* NewObservableEvents() override;
+  /** A parameter node added by a scene read brings its state back (once the read is over). */
+  void ProcessXDOCEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  /** Registers the parameter node's class with the scene, so scene files can hold it. */
+  void Init() override;
 
   /** "Register": pairs the chosen lists and fits them. */
   void Register();
   /** Fits the current pairs again and shows the result. */
   void Refit();
+
+  /** "Measure": the probe tip into the next landmark's row. */
+  void Measure();
+  /** "Redo" and "Skip" on row @a row of the Collect section. */
+  void RedoRow(int row);
+  void SkipRow(int row);
+  /** "Use Estimated FLE": the estimate into the FLE field, then a refit. */
+  void UseEstimatedFLE();
+  /** Shows the image fiducials, their patient points and the next landmark. */
+  void UpdateCollect();
+  /** Writes what the panel shows into the parameter node (made when the scene has none). */
+  void WriteParameterNode();
+  /** Shows the scene's parameter node: lists, entries, left-out pairs, and refits. */
+  void ReadParameterNode();
+  /** The scene's parameter node, or null. */
+  vtkXDOCRegistrationNode* GetParameterNode();
 
   /** The widgets; null before the panel is built. */
   vtkGetObjectMacro(ImageListSelector, vtkOstrelNodeSelectorWidget);
@@ -81,6 +128,18 @@ public:
   vtkGetObjectMacro(FLEEntry, vtkKWEntryWithLabel);
   vtkGetObjectMacro(RegisterButton, vtkKWPushButton);
   vtkGetObjectMacro(PairTable, vtkRegistrationPairTable);
+  vtkGetObjectMacro(ProbeSelector, vtkOstrelNodeSelectorWidget);
+  vtkGetObjectMacro(AveragingEntry, vtkKWEntryWithLabel);
+  vtkGetObjectMacro(MeasureButton, vtkKWPushButton);
+  vtkGetObjectMacro(UseFLEButton, vtkKWPushButton);
+  vtkGetObjectMacro(ProbeTip, vtkRegistrationProbeTip);
+  /** The Collect section's texts: "Next: ...", and the point shown in row @a row. */
+  const char* GetNextText();
+  const char* GetCollectRowText(int row);
+  int GetNumberOfCollectRows() { return static_cast<int>(this->Rows.size()); }
+  const char* GetEstimatedFLEText();
+  /** The FLE estimated from the last fit's FRE, or -1 when there is none. */
+  double GetEstimatedFLE() { return this->EstimatedFLE; }
 
   /** The texts the panel shows ("" before the panel is built). */
   const char* GetPairingText();
@@ -120,6 +179,45 @@ protected:
   vtkKWLabel* MessageLabel = nullptr;
   vtkRegistrationPairTable* PairTable = nullptr;
   double PredictedTRE = -1.0;
+
+  void FitAndShow();
+  void BuildCollectSection(vtkKWWidget* page);
+  void BindMeasureKey(vtkKWWidget* widget);
+  vtkXDOCFiducialListNode* ImageList();
+  vtkXDOCFiducialListNode* PatientList();
+  void ObserveLists();
+  void CollectMessage(const std::string& text);
+  void StoreMeasure(int row, const double tip[3]);
+  void ShowEstimatedFLE();
+  struct CollectRow
+  {
+    vtkKWFrame* Frame = nullptr;
+    vtkKWLabel* Label = nullptr;
+    vtkKWLabel* Point = nullptr;
+    vtkKWPushButton* Redo = nullptr;
+    vtkKWPushButton* Skip = nullptr;
+  };
+  vtkOstrelNodeSelectorWidget* ProbeSelector = nullptr;
+  vtkKWEntryWithLabel* AveragingEntry = nullptr;
+  vtkKWLabel* NextLabel = nullptr;
+  vtkKWLabel* CollectMessageLabel = nullptr;
+  vtkKWPushButton* MeasureButton = nullptr;
+  vtkKWFrame* CollectSection = nullptr;
+  vtkKWFrame* RowsFrame = nullptr;
+  std::vector<CollectRow> Rows;
+  vtkRegistrationProbeTip* ProbeTip = nullptr;
+  int MeasureRow = -1;
+  std::string MeasureImageID;
+  vtkCommand* ListCommand = nullptr;
+  vtkWeakPointer<vtkXDOCFiducialListNode> ObservedImage;
+  vtkWeakPointer<vtkXDOCFiducialListNode> ObservedPatient;
+  vtkKWLabel* EstimatedFLELabel = nullptr;
+  vtkKWPushButton* UseFLEButton = nullptr;
+  double EstimatedFLE = -1.0;
+  vtkWeakPointer<vtkXDOCRegistrationNode> ParameterNode;
+  bool Restoring = false;
+  vtkWeakPointer<vtkXDOCRegistrationNode> PendingParameterNode;
+  bool RestorePending = false;
 
 private:
   vtkRegistrationGUI(const vtkRegistrationGUI&) = delete;

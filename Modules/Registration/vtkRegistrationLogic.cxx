@@ -3,15 +3,20 @@
 #include "vtkTRKPat2ImgRegistration.h"
 #include "vtkTRKRegistrationQuality.h"
 #include "vtkXDOCFiducialListNode.h"
+#include "vtkOstrelApplicationLogic.h"
 #include "vtkXDOCLinearTransformNode.h"
+#include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <set>
@@ -56,6 +61,57 @@ std::vector<std::string> UniqueLabels(vtkXDOCFiducialListNode* list)
     labels.push_back(label);
   }
   return labels;
+}
+
+// The skipped landmarks as one attribute value: labels joined by '|', with
+// '|' and the backslash in a label escaped by a backslash.
+std::vector<std::string> SplitLabels(const char* text)
+{
+  std::vector<std::string> labels;
+  if (!text || !*text)
+  {
+    return labels;
+  }
+  std::string label;
+  for (const char* p = text; *p; ++p)
+  {
+    if (*p == '\\' && p[1])
+    {
+      label += *++p;
+    }
+    else if (*p == '|')
+    {
+      labels.push_back(label);
+      label.clear();
+    }
+    else
+    {
+      label += *p;
+    }
+  }
+  labels.push_back(label);
+  return labels;
+}
+
+std::string JoinLabels(const std::vector<std::string>& labels)
+{
+  std::string text;
+  for (size_t i = 0; i < labels.size(); ++i)
+  {
+    if (i)
+    {
+      text += '|';
+    }
+    for (char c : labels[i])
+    {
+      if (c == '|' || c == '\\')
+      {
+        text += '\\';
+      }
+      text += c;
+    }
+  }
+  return text;
 }
 
 double Distance(vtkMatrix4x4* m, const double patient[3], const double image[3])
@@ -138,11 +194,14 @@ int vtkRegistrationLogic::SetFiducialLists(
   {
     patientIndex[patientLabels[i]] = i;
   }
-  bool byLabel = n == m && n > 0 && static_cast<int>(imageLabels.size()) == n &&
+  // By label when every patient label names one image fiducial: the same
+  // set, or some of it when landmarks were left unmeasured.
+  bool byLabel = m <= n && m > 0 && static_cast<int>(imageLabels.size()) == n &&
     static_cast<int>(patientLabels.size()) == m;
-  for (int i = 0; byLabel && i < n; ++i)
+  const std::set<std::string> imageSet(imageLabels.begin(), imageLabels.end());
+  for (int j = 0; byLabel && j < m; ++j)
   {
-    byLabel = patientIndex.count(imageLabels[i]) != 0;
+    byLabel = imageSet.count(patientLabels[j]) != 0;
   }
   if (!byLabel && n != m)
   {
@@ -154,6 +213,10 @@ int vtkRegistrationLogic::SetFiducialLists(
 
   for (int i = 0; i < n; ++i)
   {
+    if (byLabel && !patientIndex.count(imageLabels[i]))
+    {
+      continue;
+    }
     const int j = byLabel ? patientIndex[imageLabels[i]] : i;
     Pair pair;
     const char* imageLabel = image->GetNthFiducialLabelText(i);
@@ -339,5 +402,173 @@ int vtkRegistrationLogic::WriteTransform(vtkXDOCLinearTransformNode* node, int i
   }
   // One copy, so the node reports one change.
   node->GetMatrixTransformToParent()->DeepCopy(m);
+  return 0;
+}
+
+int vtkRegistrationLogic::FindPoint(vtkXDOCFiducialListNode* list, const char* label)
+{
+  if (!list || !label)
+  {
+    return -1;
+  }
+  for (int i = 0; i < list->GetNumberOfFiducials(); ++i)
+  {
+    const char* other = list->GetNthFiducialLabelText(i);
+    if (other && std::strcmp(other, label) == 0)
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int vtkRegistrationLogic::IsLandmarkSkipped(vtkXDOCFiducialListNode* patient, const char* label)
+{
+  if (!patient || !label)
+  {
+    return 0;
+  }
+  const std::vector<std::string> skipped = SplitLabels(patient->GetAttribute(SkippedAttribute));
+  return std::find(skipped.begin(), skipped.end(), label) != skipped.end() ? 1 : 0;
+}
+
+int vtkRegistrationLogic::GetNextLandmark(vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient)
+{
+  if (!image)
+  {
+    return -1;
+  }
+  for (int i = 0; i < image->GetNumberOfFiducials(); ++i)
+  {
+    const char* label = image->GetNthFiducialLabelText(i);
+    if (FindPoint(patient, label) < 0 && !IsLandmarkSkipped(patient, label))
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
+vtkXDOCFiducialListNode* vtkRegistrationLogic::GetCollectionList()
+{
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  return scene && !this->CollectionListID.empty()
+    ? vtkXDOCFiducialListNode::SafeDownCast(scene->GetNodeByID(this->CollectionListID.c_str()))
+    : nullptr;
+}
+
+int vtkRegistrationLogic::MeasureLandmark(vtkXDOCFiducialListNode* image,
+  vtkXDOCFiducialListNode* patient, int row, double x, double y, double z)
+{
+  const double xyz[3] = { x, y, z };
+  return this->Collect(Measure, image, patient, row, xyz);
+}
+
+int vtkRegistrationLogic::RedoLandmark(
+  vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient, int row)
+{
+  return this->Collect(Redo, image, patient, row, nullptr);
+}
+
+int vtkRegistrationLogic::SkipLandmark(
+  vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient, int row)
+{
+  return this->Collect(Skip, image, patient, row, nullptr);
+}
+
+int vtkRegistrationLogic::Collect(CollectAction action, vtkXDOCFiducialListNode* image,
+  vtkXDOCFiducialListNode* patient, int row, const double xyz[3])
+{
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  if (!scene || !image)
+  {
+    return this->Fail("choose an image fiducial list");
+  }
+  const char* label = image->GetNthFiducialLabelText(row);
+  if (row < 0 || row >= image->GetNumberOfFiducials() || !label || !*label)
+  {
+    return this->Fail("no labelled image fiducial " + std::to_string(row + 1));
+  }
+  if (patient == image)
+  {
+    return this->Fail("the patient list must not be the image list");
+  }
+  if (action == Measure)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      // The list stores single precision: a value it cannot hold is refused.
+      if (!std::isfinite(xyz[i]) || std::fabs(xyz[i]) > 3.0e38)
+      {
+        return this->Fail("the measured position is not finite");
+      }
+    }
+  }
+  if (action == Redo && (!patient || (FindPoint(patient, label) < 0 && !IsLandmarkSkipped(patient, label))))
+  {
+    return this->Fail(std::string("\"") + label + "\" has no point to redo");
+  }
+
+  vtkOstrelApplicationLogic* app = this->GetApplicationLogic();
+  vtkXDOCSceneHistory* history =
+    app && app->GetXDOCScene() == scene ? app->GetSceneHistory() : nullptr;
+  const char* verbs[] = { "Measure ", "Redo ", "Skip " };
+  const std::string stepName = verbs[action] + std::string(label);
+  if (history)
+  {
+    history->BeginStep(stepName.c_str());
+  }
+  vtkSmartPointer<vtkXDOCFiducialListNode> list = patient;
+  if (!list)
+  {
+    list = vtkSmartPointer<vtkXDOCFiducialListNode>::New();
+    list->SetName("Patient Fiducials");
+    if (history)
+    {
+      history->SaveNode(list);
+    }
+    scene->AddNode(list);
+  }
+  else if (history)
+  {
+    history->SaveNode(list);
+  }
+
+  std::vector<std::string> skipped = SplitLabels(list->GetAttribute(SkippedAttribute));
+  const auto at = std::find(skipped.begin(), skipped.end(), label);
+  if (at != skipped.end())
+  {
+    skipped.erase(at);
+  }
+  if (action == Skip)
+  {
+    skipped.emplace_back(label);
+  }
+  const std::string joined = JoinLabels(skipped);
+  if (joined != (list->GetAttribute(SkippedAttribute) ? list->GetAttribute(SkippedAttribute) : ""))
+  {
+    list->SetAttribute(SkippedAttribute, joined.empty() ? nullptr : joined.c_str());
+  }
+  const int point = FindPoint(list, label);
+  if (action == Measure && point >= 0)
+  {
+    list->SetNthFiducialXYZ(point, static_cast<float>(xyz[0]), static_cast<float>(xyz[1]),
+      static_cast<float>(xyz[2]));
+  }
+  else if (action == Measure)
+  {
+    list->AddFiducialWithLabelXYZSelectedVisibility(label, static_cast<float>(xyz[0]),
+      static_cast<float>(xyz[1]), static_cast<float>(xyz[2]), 1, 1);
+  }
+  else if (point >= 0)
+  {
+    list->RemoveFiducial(point);
+  }
+  if (history)
+  {
+    history->EndStep();
+  }
+  this->CollectionListID = list->GetID() ? list->GetID() : "";
+  this->ErrorText.clear();
   return 0;
 }

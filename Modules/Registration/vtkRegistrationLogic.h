@@ -15,6 +15,16 @@
  * For a pair that is left out, the residual is its distance under the fit
  * of the others, which is by definition also its leave-one-out error.
  *
+ * A patient list whose labels are some of the image labels (each once) is
+ * paired by label too: the image fiducials without a patient point, such as
+ * landmarks skipped in the guided collection, are not pairs.
+ *
+ * The guided collection fills the patient list row by row of the image
+ * list: MeasureLandmark stores a measured point under the image label,
+ * RedoLandmark takes it out again, SkipLandmark marks a landmark that cannot
+ * be reached (the mark is kept on the patient list, so it is saved with it).
+ * Each is one step of the scene history, so that Undo takes it back.
+ *
  * A pair is suspicious when its leave-one-out error exceeds
  * SuspiciousFactor (3) times the median leave-one-out error of the pairs
  * used. Failures (no lists, too few pairs, degenerate points, lists of
@@ -98,6 +108,32 @@ public:
    */
   int WriteTransform(vtkXDOCLinearTransformNode* node, int inverse);
 
+  /**
+   * The guided collection. The next landmark is the first image fiducial
+   * that has no patient point and is not skipped (-1 when none is left).
+   */
+  int GetNextLandmark(vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient);
+  /** The index of the patient point labelled @a label, or -1. */
+  static int FindPoint(vtkXDOCFiducialListNode* list, const char* label);
+  /** 1 when the landmark @a label is marked skipped in the patient list. */
+  static int IsLandmarkSkipped(vtkXDOCFiducialListNode* patient, const char* label);
+  /**
+   * Stores (x, y, z) as the patient point of image row @a row (replacing one
+   * of that label, clearing a skip mark). With no patient list, a new one
+   * named "Patient Fiducials" is made in the same step; GetCollectionList
+   * gives the list used. 0 on success, 1 (see GetErrorText) on failure.
+   */
+  int MeasureLandmark(vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient, int row,
+    double x, double y, double z);
+  /** Takes the patient point and the skip mark of image row @a row out. */
+  int RedoLandmark(vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient, int row);
+  /** Marks image row @a row skipped (and takes its patient point out). */
+  int SkipLandmark(vtkXDOCFiducialListNode* image, vtkXDOCFiducialListNode* patient, int row);
+  /** The patient list the last collection call changed, or null. */
+  vtkXDOCFiducialListNode* GetCollectionList();
+  /** The patient list's attribute that holds the skipped landmarks. */
+  static constexpr const char* SkippedAttribute = "RegistrationSkipped";
+
   /** Why the last failing call failed; "" after a success. */
   const char* GetErrorText() { return this->ErrorText.c_str(); }
 
@@ -106,6 +142,14 @@ protected:
   ~vtkRegistrationLogic() override;
 
   int Fail(const std::string& why);
+  enum CollectAction
+  {
+    Measure,
+    Redo,
+    Skip
+  };
+  int Collect(CollectAction action, vtkXDOCFiducialListNode* image,
+    vtkXDOCFiducialListNode* patient, int row, const double xyz[3]);
 
   struct Pair
   {
@@ -122,6 +166,7 @@ protected:
   double FRE = -1.0;
   double Threshold = -1.0;
   std::string ErrorText;
+  std::string CollectionListID;
   vtkMatrix4x4* ResultMatrix;
   vtkTRKPat2ImgRegistration* Registration;
   vtkTRKRegistrationQuality* Quality;

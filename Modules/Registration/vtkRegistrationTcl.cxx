@@ -14,6 +14,8 @@
 #include "vtkRegistrationPairTable.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCLinearTransformNode.h"
+#include "vtkXDOCRegistrationNode.h"
+#include "vtkXDOCTcl.h"
 
 #include <vtkMatrix4x4.h>
 
@@ -79,6 +81,17 @@ static vtkTclClassBinding vtkRegistrationLogicBinding()
         } },
       { "GetErrorText", {}, "const char *GetErrorText ();",
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetErrorText()); } },
+      { "GetNextLandmark",
+        { A::Object("vtkXDOCFiducialListNode"), A::Object("vtkXDOCFiducialListNode") },
+        "int GetNextLandmark (vtkXDOCFiducialListNode *image, vtkXDOCFiducialListNode *patient);",
+        [](vtkTclCall& c) {
+          return R::Int(c.This<T>()->GetNextLandmark(
+            c.Object<vtkXDOCFiducialListNode>(0), c.Object<vtkXDOCFiducialListNode>(1)));
+        } },
+      { "GetCollectionList", {}, "vtkXDOCFiducialListNode *GetCollectionList ();",
+        [](vtkTclCall& c) {
+          return R::Object(c.This<T>()->GetCollectionList(), "vtkXDOCFiducialListNode");
+        } },
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationLogic, vtkRegistrationLogicBinding)
@@ -172,6 +185,61 @@ static vtkTclClassBinding vtkRegistrationGUIBinding()
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetMessageText()); } },
       { "GetPredictedTRE", {}, "double GetPredictedTRE ();",
         [](vtkTclCall& c) { return R::Double(c.This<T>()->GetPredictedTRE()); } },
+      { "Measure", {}, "void Measure ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->Measure();
+          return R::None();
+        } },
+      { "UseEstimatedFLE", {}, "void UseEstimatedFLE ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->UseEstimatedFLE();
+          return R::None();
+        } },
+      { "UpdateCollect", {}, "void UpdateCollect ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->UpdateCollect();
+          return R::None();
+        } },
+      { "WriteParameterNode", {}, "void WriteParameterNode ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->WriteParameterNode();
+          return R::None();
+        } },
+      { "ReadParameterNode", {}, "void ReadParameterNode ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->ReadParameterNode();
+          return R::None();
+        } },
+      { "GetProbeSelector", {}, "vtkOstrelNodeSelectorWidget *GetProbeSelector ();",
+        [](vtkTclCall& c) { return R::Object(c.This<T>()->GetProbeSelector(), "vtkOstrelNodeSelectorWidget"); } },
+      { "GetAveragingEntry", {}, "vtkKWEntryWithLabel *GetAveragingEntry ();",
+        [](vtkTclCall& c) { return R::Object(c.This<T>()->GetAveragingEntry(), "vtkKWEntryWithLabel"); } },
+      { "GetMeasureButton", {}, "vtkKWPushButton *GetMeasureButton ();",
+        [](vtkTclCall& c) { return R::Object(c.This<T>()->GetMeasureButton(), "vtkKWPushButton"); } },
+      { "GetUseFLEButton", {}, "vtkKWPushButton *GetUseFLEButton ();",
+        [](vtkTclCall& c) { return R::Object(c.This<T>()->GetUseFLEButton(), "vtkKWPushButton"); } },
+      { "GetParameterNode", {}, "vtkXDOCRegistrationNode *GetParameterNode ();",
+        [](vtkTclCall& c) { return R::Object(c.This<T>()->GetParameterNode(), "vtkXDOCRegistrationNode"); } },
+      { "GetNextText", {}, "const char *GetNextText ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetNextText()); } },
+      { "GetEstimatedFLEText", {}, "const char *GetEstimatedFLEText ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetEstimatedFLEText()); } },
+      { "GetCollectRowText", { A::Int() }, "const char *GetCollectRowText (int row);",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetCollectRowText(c.Int(0))); } },
+      { "GetNumberOfCollectRows", {}, "int GetNumberOfCollectRows ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetNumberOfCollectRows()); } },
+      { "GetEstimatedFLE", {}, "double GetEstimatedFLE ();",
+        [](vtkTclCall& c) { return R::Double(c.This<T>()->GetEstimatedFLE()); } },
+      { "RedoRow", { A::Int() }, "void RedoRow (int row);",
+        [](vtkTclCall& c) {
+          c.This<T>()->RedoRow(c.Int(0));
+          return R::None();
+        } },
+      { "SkipRow", { A::Int() }, "void SkipRow (int row);",
+        [](vtkTclCall& c) {
+          c.This<T>()->SkipRow(c.Int(0));
+          return R::None();
+        } },
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationGUI, vtkRegistrationGUIBinding)
@@ -210,6 +278,38 @@ static vtkTclClassBinding vtkRegistrationPairTableBinding()
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationPairTable, vtkRegistrationPairTableBinding)
 
 
+static vtkTclClassBinding vtkXDOCRegistrationNodeBinding()
+{
+  using T = vtkXDOCRegistrationNode;
+  return vtkTclBind<T>("vtkXDOCRegistrationNode", "vtkXDOCNode", vtkXDOCNodeCppCommand,
+    {
+      { "GetImageListID", {}, "const char *GetImageListID ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetImageListID()); } },
+      { "GetPatientListID", {}, "const char *GetPatientListID ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetPatientListID()); } },
+      { "GetTargetText", {}, "const char *GetTargetText ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetTargetText()); } },
+      { "GetFLEText", {}, "const char *GetFLEText ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetFLEText()); } },
+      { "GetNumberOfExcludedLabels", {}, "int GetNumberOfExcludedLabels ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetNumberOfExcludedLabels()); } },
+      { "GetNthExcludedLabel", { A::Int() }, "const char *GetNthExcludedLabel (int n);",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetNthExcludedLabel(c.Int(0))); } },
+      { "GetFitted", {}, "int GetFitted ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetFitted()); } },
+      { "GetFRE", {}, "double GetFRE ();",
+        [](vtkTclCall& c) { return R::Double(c.This<T>()->GetFRE()); } },
+      { "GetPredictedTRE", {}, "double GetPredictedTRE ();",
+        [](vtkTclCall& c) { return R::Double(c.This<T>()->GetPredictedTRE()); } },
+      { "SetSceneFileProperty", { A::String(), A::String() },
+        "int SetSceneFileProperty (const char *name, const char *value);",
+        [](vtkTclCall& c) {
+          return R::Int(c.This<T>()->SetSceneFileProperty(c.String(0), c.String(1)));
+        } },
+    });
+}
+VTK_TCL_CLASS_COMMANDS(vtkXDOCRegistrationNode, vtkXDOCRegistrationNodeBinding)
+
 VTK_OSTREL_LOADABLE_MODULE_FACTORIES(vtkRegistrationGUI, vtkRegistrationLogic)
 
 extern "C"
@@ -222,6 +322,8 @@ extern "C"
       interp, "vtkRegistrationGUI", vtkTclNewInstance<vtkRegistrationGUI>, vtkRegistrationGUICommand);
     vtkTclCreateNew(interp, "vtkRegistrationPairTable", vtkTclNewInstance<vtkRegistrationPairTable>,
       vtkRegistrationPairTableCommand);
+    vtkTclCreateNew(interp, "vtkXDOCRegistrationNode", vtkTclNewInstance<vtkXDOCRegistrationNode>,
+      vtkXDOCRegistrationNodeCommand);
     Tcl_PkgProvide(interp, "Registration", "1.0");
     return TCL_OK;
   }

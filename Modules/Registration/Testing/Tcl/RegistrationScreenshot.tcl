@@ -36,3 +36,16 @@ set gui [::ostrel::module Registration]
 [[$gui GetTargetEntry] GetWidget] SetValue "12 -18 9"
 [$gui GetRegisterButton] Invoke
 update
+# Neither the guided collection nor the help is part of this picture: their
+# sections are folded so that the figures and the whole table stay in view.
+proc headerButton {text {root .}} {
+    foreach w [winfo children $root] {
+        if {[winfo class $w] eq "TButton" && [winfo ismapped $w] && [string trim [$w cget -text]] eq $text} { return $w }
+        set found [headerButton $text $w]
+        if {$found ne ""} { return $found }
+    }
+    return ""
+}
+[headerButton Collect] invoke
+[headerButton "Help & About"] invoke
+update
