@@ -32,7 +32,7 @@ def rotation(axis, angle):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("out")
     p.add_argument("--seconds", type=float, default=20.0)
     p.add_argument("--rate", type=float, default=50.0)
