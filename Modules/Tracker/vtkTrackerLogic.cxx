@@ -247,6 +247,7 @@ void vtkTrackerLogic::ProcessTick()
     this->MoveLocator();
     this->ShowValidity();
   }
+  this->MirrorTipValidity();
   if (this->PivotRunning)
   {
     this->PivotTick();
@@ -326,6 +327,7 @@ void vtkTrackerLogic::ProcessXDOCEvents(vtkObject* caller, unsigned long event, 
     this->StopPivotCalibration();
     this->AdoptParameterNode(nullptr);
     this->TipNodeID.clear();
+    this->TipNodeIDs.clear();
   }
   else if (event == vtkXDOCScene::NodeAddedEvent)
   {
@@ -384,6 +386,57 @@ void vtkTrackerLogic::RestoreParameters()
 
 //----------------------------------------------------------------------------
 // Pivot calibration
+
+vtkXDOCLinearTransformNode* vtkTrackerLogic::FindTipNode(vtkXDOCNode* tool)
+{
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  if (!scene || !tool || !tool->GetName() || !tool->GetID())
+  {
+    return nullptr;
+  }
+  const std::string tipName = std::string(tool->GetName()) + " tip";
+  for (int i = 0; i < scene->GetNumberOfNodesByClass("vtkXDOCLinearTransformNode"); ++i)
+  {
+    auto* node =
+      vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCLinearTransformNode"));
+    const char* parent = node ? node->GetTransformNodeID() : nullptr;
+    if (node && node->GetName() && tipName == node->GetName() && parent && std::string(parent) == tool->GetID())
+    {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void vtkTrackerLogic::MirrorTipValidity()
+{
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  if (!scene || !this->ParameterNode)
+  {
+    return;
+  }
+  for (const auto& entry : this->ParameterNode->GetCalibrations())
+  {
+    vtkXDOCNode* tool = scene->GetFirstNodeByName(entry.first.c_str());
+    const char* valid = tool ? tool->GetAttribute(vtkOstrelTrackedPose::ValidAttribute) : nullptr;
+    if (!valid)
+    {
+      continue;
+    }
+    std::string& id = this->TipNodeIDs[entry.first];
+    auto* tip = id.empty() ? nullptr : vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNodeByID(id.c_str()));
+    if (!tip || !tip->GetTransformNodeID() || std::string(tip->GetTransformNodeID()) != tool->GetID())
+    {
+      tip = this->FindTipNode(tool);
+      id = tip && tip->GetID() ? tip->GetID() : "";
+    }
+    const char* shown = tip ? tip->GetAttribute(vtkOstrelTrackedPose::ValidAttribute) : nullptr;
+    if (tip && (!shown || std::string(shown) != valid))
+    {
+      tip->SetAttribute(vtkOstrelTrackedPose::ValidAttribute, valid);
+    }
+  }
+}
 
 std::string vtkTrackerLogic::StartPivotCalibration(const char* tool, double seconds)
 {
@@ -507,18 +560,7 @@ std::string vtkTrackerLogic::ApplyPivotCalibration()
     return this->PivotTool + " is no longer in the scene";
   }
   const std::string tipName = this->PivotTool + " tip";
-  vtkXDOCLinearTransformNode* tip = nullptr;
-  for (int i = 0; i < scene->GetNumberOfNodesByClass("vtkXDOCLinearTransformNode") && !tip; ++i)
-  {
-    auto* node =
-      vtkXDOCLinearTransformNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCLinearTransformNode"));
-    const char* parent = node ? node->GetTransformNodeID() : nullptr;
-    if (node && node->GetName() && tipName == node->GetName() && parent && tool->GetID() &&
-      std::string(parent) == tool->GetID())
-    {
-      tip = node;
-    }
-  }
+  vtkXDOCLinearTransformNode* tip = this->FindTipNode(tool);
   if (!tip)
   {
     vtkNew<vtkXDOCLinearTransformNode> created;
@@ -527,6 +569,10 @@ std::string vtkTrackerLogic::ApplyPivotCalibration()
     created->SetAndObserveTransformNodeID(tool->GetID());
     tip = created;
   }
+  // The tip is as valid as its tool, for modules that check the node they read.
+  tip->SetAttribute(vtkOstrelTrackedPose::DeviceAttribute, this->PivotTool.c_str());
+  const char* valid = tool->GetAttribute(vtkOstrelTrackedPose::ValidAttribute);
+  tip->SetAttribute(vtkOstrelTrackedPose::ValidAttribute, valid ? valid : "0");
   vtkNew<vtkMatrix4x4> offset;
   double t[3];
   this->Pivot->GetTipOffset(t);

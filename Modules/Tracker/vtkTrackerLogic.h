@@ -30,7 +30,9 @@
  * that goes out of view during the run stops it. ApplyPivotCalibration
  * writes the tip offset into the transform node "<tool> tip" under the
  * tool's node (made when missing) and keeps the calibration in the
- * parameter node.
+ * parameter node. Each tick gives every calibrated tool's tip node the
+ * tool's TrackerPoseValid mark, so a module that checks only the node it
+ * reads refuses the tip of a tool out of view too.
  */
 #ifndef vtkTrackerLogic_h
 #define vtkTrackerLogic_h
@@ -40,6 +42,7 @@
 #include <vtkCommand.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -47,6 +50,8 @@ class vtkCallbackCommand;
 class vtkTRKDataManager;
 class vtkTRKIGTLinkStream;
 class vtkTRKPivotCalibration;
+class vtkXDOCLinearTransformNode;
+class vtkXDOCNode;
 class vtkXDOCTrackerNode;
 
 class vtkTrackerLogic : public vtkOstrelModuleLogic
@@ -163,6 +168,10 @@ protected:
   void RestoreParameters();
   void PivotTick();
   void SetPivotState(const std::string& state);
+  /** The node "<tool name> tip" whose parent transform is @a tool; null when none. */
+  vtkXDOCLinearTransformNode* FindTipNode(vtkXDOCNode* tool);
+  /** Each calibrated tool's tip node takes its tool's TrackerPoseValid mark. */
+  void MirrorTipValidity();
 
   vtkXDOCTrackerNode* ParameterNode = nullptr;
   vtkCallbackCommand* RestoredCommand;
@@ -172,6 +181,8 @@ protected:
   std::string PivotTool;
   std::string PivotState;
   std::string TipNodeID;
+  // Tool name -> the ID of its tip node, as last found.
+  std::map<std::string, std::string> TipNodeIDs;
   double PivotStart = 0;
   double PivotSeconds = DefaultPivotSeconds;
   double PivotLastStamp = -1;

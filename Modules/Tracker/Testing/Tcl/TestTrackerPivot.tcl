@@ -156,8 +156,9 @@ test apply-1 {Apply: the tool's tip node under the tool's node holds the tip off
         [near $offset {0 0 -150} 0.5] [expr {[$logic GetTipNodeID] eq [$tip GetID]}] \
         $status [countNamed "Probe tip"] \
         [string match "Calibrated: Probe: tip * mm, RMS error * mm, * poses" [text [$gui GetPivotSavedLabel]]] \
-        [near [lindex [$logic GetSavedCalibration Probe] 0] $offset 1e-9]
-} -result {vtkXDOCLinearTransformNode 1 1 1 {Tracker: tip offset written into "Probe tip"} 1 1 1}
+        [near [lindex [$logic GetSavedCalibration Probe] 0] $offset 1e-9] \
+        [$tip GetAttribute TrackerDevice] [$tip GetAttribute TrackerPoseValid]
+} -result {vtkXDOCLinearTransformNode 1 1 1 {Tracker: tip offset written into "Probe tip"} 1 1 1 Probe 1}
 
 test pivot-2 {too little turn fails in words, too much noise is rejected; neither can be applied; Stop ends a run} -body {
     close $::server
@@ -213,8 +214,9 @@ test outofview-1 {a tool that leaves the view stops the run in words; a tool out
     list $running [regexp {^Probe went out of view after (\d+) poses: calibration stopped$} $stopped -> n] \
         [expr {$n > 10 && $n < 90}] \
         [expr {$status eq "Tracker: pivot calibration $stopped"}] [enabled [$gui GetPivotApplyButton]] \
-        [text [$gui GetPivotStateLabel]] [::ostrel::status] [$logic GetPivotRunning]
-} -result {1 1 1 1 0 {refused: Probe out of view: no measure taken} {Tracker: Probe out of view: no measure taken} 0}
+        [text [$gui GetPivotStateLabel]] [::ostrel::status] [$logic GetPivotRunning] \
+        [[$scene GetFirstNodeByName "Probe tip"] GetAttribute TrackerPoseValid]
+} -result {1 1 1 1 0 {refused: Probe out of view: no measure taken} {Tracker: Probe out of view: no measure taken} 0 0}
 
 test reopen-1 {the settings and the calibration come back in a fresh host; its needle and tools show out of view} -body {
     close $::server
@@ -245,16 +247,17 @@ test reopen-1 {the settings and the calibration come back in a fresh host; its n
             [$logic GetSavedCalibration Probe] [[$gui GetPivotSavedLabel] GetWidgetName] \
             [[[$gui GetPivotSavedLabel] GetWidgetName] cget -text] \
             [$probe GetAttribute TrackerPoseValid] [$logic GetShowLocator] [$logic GetLocatorGreyed] \
-            [[$needle GetNthDisplayNode 0] GetColor] [expr {[$tip GetTransformNodeID] eq [$probe GetID]}]]
+            [[$needle GetNthDisplayNode 0] GetColor] [expr {[$tip GetTransformNodeID] eq [$probe GetID]}] \
+            [$tip GetAttribute TrackerPoseValid]]
     }
     set out [exec [info nameofexecutable] --no-default-modules --modules [file join $env(OSTREL_BUILD_LIB) Modules libTracker.so] \
         --scene $file --module Tracker -c $code 2>@1]
     set line [lindex [split [string trim $out] \n] end]
-    lassign $line host port device reference reconnect deviceName saved - savedText valid show greyed color tipUnder
+    lassign $line host port device reference reconnect deviceName saved - savedText valid show greyed color tipUnder tipValid
     list $host [expr {$port == $::port}] $device $reference $reconnect $deviceName \
         [expr {$saved eq $calibration}] [string match "Calibrated: Probe: *" $savedText] \
-        $valid $show $greyed $color $tipUnder [$probe GetAttribute TrackerPoseValid]
-} -result {localhost 1 Probe (none) 0 Probe 1 1 0 1 1 {0.45 0.45 0.45} 1 1}
+        $valid $show $greyed $color $tipUnder $tipValid
+} -result {localhost 1 Probe (none) 0 Probe 1 1 0 1 1 {0.45 0.45 0.45} 1 0}
 
 close $server
 test errors-1 {no background errors} -body { set ::bgerrors } -result {}
