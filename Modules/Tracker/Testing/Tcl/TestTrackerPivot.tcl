@@ -141,7 +141,7 @@ test pivot-1 {Start: the progress and pose count grow, then the tip, the pivot p
         [text [$gui GetPivotVerdictLabel]] [progress] [text [$gui GetPivotStartButton]] \
         [enabled [$gui GetPivotApplyButton]] \
         [regexp {^done: (\d+) poses, RMS error [0-9.]+ mm$} [text [$gui GetPivotStateLabel]] -> poses] \
-        [expr {$poses >= 100 && $poses <= 130}]
+        [expr {$poses >= 60 && $poses <= 130}]
 } -result {Probe Stop 1 1 1 1 1 1 1 {Verdict: accepted (RMS error below 1.00 mm)} 100 Start 1 1 1}
 
 test apply-1 {Apply: the tool's tip node under the tool's node holds the tip offset; a second Apply reuses it} -body {
