@@ -659,6 +659,10 @@ void vtkProbePointsGUI::SaveFiducialList()
     vtkXDOCNode* selected = this->FiducialListNodeSelector->GetSelected();
     this->Logic->AddFiducial(selected ? selected->GetID() : nullptr, label, x, y, z);
   }
+  vtkXDOCNode* saved = this->FiducialListNodeSelector->GetSelected();
+  const char* name = saved ? (saved->GetName() ? saved->GetName() : saved->GetID()) : "";
+  this->SetStatusText("Saved " + std::to_string(n) + (n == 1 ? " point" : " points") + " into \"" +
+    (name ? name : "") + "\".");
 }
 
 //----------------------------------------------------------------------------

@@ -13,14 +13,18 @@
 #include "vtkTRKIGTLinkStream.h"
 #include "vtkTrackerDeviceMenu.h"
 #include "vtkTrackerLogic.h"
+#include "vtkTRKPivotCalibration.h"
+#include "vtkXDOCTrackerNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -35,7 +39,10 @@ const char* const TrackerHelp =
   "POSITION, TDATA, QTDATA or STATUS messages, header version 1 or 2).\n\n **Usage:** enter the "
   "server's host and port, press Connect. Every tool the server sends appears in the Tools table "
   "and as a transform node named after it; choose the tool that drives the needle and check Show "
-  "locator to see it in the 3D view. A tool out of view is greyed and gives no measure.\n\n";
+  "locator to see it in the 3D view. A tool out of view is greyed and gives no measure.\n\n "
+  "**Pivot calibration:** choose the tool, press Start and pivot the tool about its tip, held in "
+  "a divot, until the time is up; Apply writes the tip offset into the node \"<tool> tip\" under "
+  "the tool's node, which other modules choose as their probe.\n\n";
 const char* const TrackerAbout =
   "This module was developed by the Ostrel Image-Guided Therapy Group.\n";
 
@@ -44,6 +51,35 @@ double NowMs()
   return std::chrono::duration<double, std::milli>(
     std::chrono::steady_clock::now().time_since_epoch())
     .count();
+}
+
+// A push button of the panel packed left in @a parent.
+vtkKWPushButton* NewButton(vtkKWWidget* parent, const char* text, const char* balloon)
+{
+  vtkKWPushButton* b = vtkKWPushButton::New();
+  b->SetParent(parent);
+  b->Create();
+  b->SetText(text);
+  b->SetWidth(12);
+  b->SetBalloonHelpString(balloon);
+  b->Script("pack %s -side left -padx 2", b->GetWidgetName());
+  return b;
+}
+
+// A labelled entry of the panel packed top in @a parent.
+vtkKWEntryWithLabel* NewEntry(vtkKWWidget* parent, const char* label, const char* value,
+  const char* balloon, int labelWidth, int width)
+{
+  vtkKWEntryWithLabel* e = vtkKWEntryWithLabel::New();
+  e->SetParent(parent);
+  e->Create();
+  e->SetLabelText(label);
+  e->SetLabelWidth(labelWidth);
+  e->GetWidget()->SetWidth(width);
+  e->GetWidget()->SetValue(value);
+  e->SetBalloonHelpString(balloon);
+  e->Script("pack %s -side top -anchor nw -padx 2 -pady 2", e->GetWidgetName());
+  return e;
 }
 
 std::string Format(const char* format, double value)
@@ -60,7 +96,10 @@ vtkCxxSetObjectMacro(vtkTrackerGUI, Logic, vtkTrackerLogic);
 vtkTrackerGUI::vtkTrackerGUI()
   : TickCommand(vtkCallbackCommand::New())
   , ValidityCommand(vtkCallbackCommand::New())
+  , LogicEventCommand(vtkCallbackCommand::New())
 {
+  this->LogicEventCommand->SetClientData(this);
+  this->LogicEventCommand->SetCallback(&vtkTrackerGUI::LogicEventCallback);
   this->TickCommand->SetClientData(this);
   this->TickCommand->SetCallback(&vtkTrackerGUI::TickCallback);
   this->ValidityCommand->SetClientData(this);
@@ -73,9 +112,11 @@ vtkTrackerGUI::~vtkTrackerGUI()
   {
     this->Logic->GetStream()->RemoveObserver(this->TickCommand);
     this->Logic->GetStream()->RemoveObserver(this->ValidityCommand);
+    this->Logic->RemoveObserver(this->LogicEventCommand);
   }
   this->TickCommand->Delete();
   this->ValidityCommand->Delete();
+  this->LogicEventCommand->Delete();
   vtkKWWidget** widgets[] = { reinterpret_cast<vtkKWWidget**>(&this->HostEntry),
     reinterpret_cast<vtkKWWidget**>(&this->PortEntry),
     reinterpret_cast<vtkKWWidget**>(&this->ConnectButton),
@@ -87,6 +128,16 @@ vtkTrackerGUI::~vtkTrackerGUI()
     reinterpret_cast<vtkKWWidget**>(&this->ReferenceMenu),
     reinterpret_cast<vtkKWWidget**>(&this->RecordButton),
     reinterpret_cast<vtkKWWidget**>(&this->RecordingLabel),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotToolMenu),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotTimeEntry),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotThresholdEntry),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotStartButton),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotApplyButton),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotStateLabel),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotResultLabel),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotVerdictLabel),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotSavedLabel),
+    reinterpret_cast<vtkKWWidget**>(&this->PivotFrame),
     reinterpret_cast<vtkKWWidget**>(&this->ServerFrame),
     reinterpret_cast<vtkKWWidget**>(&this->ToolsFrame) };
   for (vtkKWWidget** widget : widgets)
@@ -160,16 +211,7 @@ void vtkTrackerGUI::BuildGUI()
   this->ServerFrame = section("Server");
   vtkKWWidget* server = this->ServerFrame->GetFrame();
   auto entry = [&](const char* label, const char* value, const char* balloon) {
-    vtkKWEntryWithLabel* e = vtkKWEntryWithLabel::New();
-    e->SetParent(server);
-    e->Create();
-    e->SetLabelText(label);
-    e->SetLabelWidth(8);
-    e->GetWidget()->SetWidth(24);
-    e->GetWidget()->SetValue(value);
-    e->SetBalloonHelpString(balloon);
-    packed(e, "-side top -anchor nw -padx 2 -pady 2");
-    return e;
+    return NewEntry(server, label, value, balloon, 8, 24);
   };
   this->HostEntry = entry("Host:", "127.0.0.1", "Host name or address of the tracking server.");
   this->PortEntry = entry("Port:", "18944", "TCP port of the tracking server (1 to 65535).");
@@ -178,16 +220,7 @@ void vtkTrackerGUI::BuildGUI()
   buttons->SetParent(server);
   buttons->Create();
   packed(buttons, "-side top -anchor nw -padx 2 -pady 2");
-  auto button = [&](const char* text, const char* balloon) {
-    vtkKWPushButton* b = vtkKWPushButton::New();
-    b->SetParent(buttons);
-    b->Create();
-    b->SetText(text);
-    b->SetWidth(12);
-    b->SetBalloonHelpString(balloon);
-    packed(b, "-side left -padx 2");
-    return b;
-  };
+  auto button = [&](const char* text, const char* balloon) { return NewButton(buttons, text, balloon); };
   this->ConnectButton = button("Connect", "Connect to the tracking server.");
   this->DisconnectButton = button("Disconnect", "End the connection to the tracking server.");
   buttons->Delete();
@@ -280,6 +313,7 @@ void vtkTrackerGUI::BuildGUI()
   packed(this->RecordingLabel, "-side left -padx 4");
   recording->Delete();
 
+  this->BuildPivotSection(page);
   this->Built = true;
 }
 
@@ -294,6 +328,7 @@ void vtkTrackerGUI::TearDownGUI()
   {
     this->Logic->GetStream()->RemoveObserver(this->TickCommand);
     this->Logic->GetStream()->RemoveObserver(this->ValidityCommand);
+    this->Logic->RemoveObserver(this->LogicEventCommand);
   }
   this->SetAndObserveXDOCScene(nullptr);
 }
@@ -309,6 +344,9 @@ void vtkTrackerGUI::Enter()
       this->Logic->GetStream()->AddObserver(vtkCommand::ModifiedEvent, this->TickCommand);
       this->Logic->GetStream()->AddObserver(
         vtkTRKIGTLinkStream::DeviceValidityChangedEvent, this->ValidityCommand);
+      this->Logic->AddObserver(vtkTrackerLogic::PivotStateChangedEvent, this->LogicEventCommand);
+      this->Logic->AddObserver(vtkTrackerLogic::ParametersRestoredEvent, this->LogicEventCommand);
+      this->ShowRestoredParameters();
     }
   }
   this->AddGUIObservers();
@@ -336,6 +374,8 @@ void vtkTrackerGUI::AddGUIObservers()
   this->ShowLocatorButton->AddObserver(vtkKWCheckButton::ToggledEvent, cb);
   this->ReferenceMenu->AddObserver(vtkTrackerDeviceMenu::SelectedEvent, cb);
   this->RecordButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
+  this->PivotStartButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
+  this->PivotApplyButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
 }
 
 void vtkTrackerGUI::RemoveGUIObservers()
@@ -351,6 +391,8 @@ void vtkTrackerGUI::RemoveGUIObservers()
   this->ShowLocatorButton->RemoveObservers(vtkKWCheckButton::ToggledEvent, cb);
   this->ReferenceMenu->RemoveObservers(vtkTrackerDeviceMenu::SelectedEvent, cb);
   this->RecordButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
+  this->PivotStartButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
+  this->PivotApplyButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
 }
 
 void vtkTrackerGUI::ShowMessage(const std::string& text)
@@ -375,6 +417,10 @@ void vtkTrackerGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event, voi
     {
       this->ShowMessage(this->EntryError);
     }
+    else
+    {
+      this->SaveConnectionParameters();
+    }
     this->LastState.clear();
     this->UpdateFromStream();
   }
@@ -388,6 +434,10 @@ void vtkTrackerGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event, voi
   {
     const std::string chosen = callData ? static_cast<const char*>(callData) : "";
     this->Logic->GetStream()->SetDeviceName(chosen == FirstDeviceText ? "" : chosen.c_str());
+    if (vtkXDOCTrackerNode* node = this->Logic->GetParameterNode())
+    {
+      node->SetLocatorDevice(chosen == FirstDeviceText ? nullptr : chosen.c_str());
+    }
   }
   else if (caller == this->ShowLocatorButton && event == vtkKWCheckButton::ToggledEvent)
   {
@@ -397,6 +447,18 @@ void vtkTrackerGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event, voi
   {
     const std::string chosen = callData ? static_cast<const char*>(callData) : "";
     this->Logic->GetStream()->SetReferenceDevice(chosen == NoReferenceText ? "" : chosen.c_str());
+    if (vtkXDOCTrackerNode* node = this->Logic->GetParameterNode())
+    {
+      node->SetReferenceDevice(chosen == NoReferenceText ? nullptr : chosen.c_str());
+    }
+  }
+  else if (caller == this->PivotStartButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->StartOrStopPivot();
+  }
+  else if (caller == this->PivotApplyButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    this->ApplyPivot();
   }
   else if (caller == this->RecordButton && event == vtkKWPushButton::InvokedEvent)
   {
@@ -493,6 +555,7 @@ void vtkTrackerGUI::UpdateFromStream()
     this->RecordButton->SetText(recordText);
   }
   this->UpdateTable();
+  this->UpdatePivot();
 }
 
 void vtkTrackerGUI::UpdateTable()
@@ -544,6 +607,11 @@ void vtkTrackerGUI::UpdateTable()
     this->DeviceMenu->SetValues(values);
     values[0] = NoReferenceText;
     this->ReferenceMenu->SetValues(values);
+    this->PivotToolMenu->SetValues(names);
+    if (this->PivotToolMenu->GetValue().empty() && !names.empty())
+    {
+      this->PivotToolMenu->SetValue(names[0].c_str());
+    }
   }
 }
 
@@ -570,4 +638,272 @@ void vtkTrackerGUI::ValidityCallback(vtkObject*, unsigned long, void* clientData
   {
     self->ShowMessage(std::string(name) + " in view");
   }
+}
+
+//----------------------------------------------------------------------------
+// Pivot calibration and the saved settings
+
+void vtkTrackerGUI::BuildPivotSection(vtkKWWidget* page)
+{
+  this->PivotFrame = vtkOstrelModuleCollapsibleFrame::New();
+  this->PivotFrame->SetParent(page);
+  this->PivotFrame->Create();
+  this->PivotFrame->ExpandFrame();
+  this->PivotFrame->SetLabelText("Pivot calibration");
+  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2 -in %s",
+    this->PivotFrame->GetWidgetName(), page->GetWidgetName());
+  vtkKWWidget* frame = this->PivotFrame->GetFrame();
+  auto packed = [&](vtkKWWidget* w, const char* options) {
+    this->Script("pack %s %s", w->GetWidgetName(), options);
+  };
+  auto label = [&](vtkKWWidget* parent, const char* text, const char* options) {
+    vtkKWLabel* l = vtkKWLabel::New();
+    l->SetParent(parent);
+    l->Create();
+    l->SetText(text);
+    packed(l, options);
+    return l;
+  };
+
+  vtkKWFrame* toolRow = vtkKWFrame::New();
+  toolRow->SetParent(frame);
+  toolRow->Create();
+  packed(toolRow, "-side top -anchor nw -fill x -padx 2 -pady 2");
+  label(toolRow, "Tool:", "-side left -padx 2")->Delete();
+  this->PivotToolMenu = vtkTrackerDeviceMenu::New();
+  this->PivotToolMenu->SetParent(toolRow);
+  this->PivotToolMenu->Create();
+  this->PivotToolMenu->SetBalloonHelpString("The tracked tool to calibrate.");
+  packed(this->PivotToolMenu, "-side left -padx 2");
+  toolRow->Delete();
+
+  auto entry = [&](const char* text, const char* value, const char* balloon) {
+    return NewEntry(frame, text, value, balloon, 20, 8);
+  };
+  this->PivotTimeEntry = entry("Pivot time (s):", Format("%g", vtkTrackerLogic::DefaultPivotSeconds).c_str(),
+    "How long the poses are collected while the tool pivots about its tip.");
+  this->PivotThresholdEntry = entry("Accept below (mm):",
+    Format("%g", vtkTrackerLogic::DefaultPivotThreshold).c_str(),
+    "A calibration is accepted when its RMS error is below this.");
+
+  vtkKWFrame* buttons = vtkKWFrame::New();
+  buttons->SetParent(frame);
+  buttons->Create();
+  packed(buttons, "-side top -anchor nw -padx 2 -pady 2");
+  auto button = [&](const char* text, const char* balloon) { return NewButton(buttons, text, balloon); };
+  this->PivotStartButton = button("Start", "Start collecting the tool's poses; pivot it about its tip.");
+  this->PivotApplyButton = button("Apply", "Write the tip offset into the tool's tip transform node.");
+  this->PivotApplyButton->SetEnabled(0);
+  buttons->Delete();
+
+  this->PivotProgressBar = std::string(frame->GetWidgetName()) + ".pivotProgress";
+  this->Script("ttk::progressbar %s -orient horizontal -length 240 -maximum 100 -value 0",
+    this->PivotProgressBar.c_str());
+  this->Script("pack %s -side top -anchor nw -padx 4 -pady 2", this->PivotProgressBar.c_str());
+
+  this->PivotStateLabel = label(frame, "", "-side top -anchor nw -padx 4 -pady 1");
+  this->PivotResultLabel = label(frame, "", "-side top -anchor nw -padx 4 -pady 1");
+  this->PivotVerdictLabel = label(frame, "", "-side top -anchor nw -padx 4 -pady 1");
+  this->PivotSavedLabel = label(frame, "", "-side top -anchor nw -padx 4 -pady 1");
+  this->Script("%s configure -justify left", this->PivotResultLabel->GetWidgetName());
+  this->Script("%s configure -justify left", this->PivotSavedLabel->GetWidgetName());
+}
+
+void vtkTrackerGUI::StartOrStopPivot()
+{
+  if (this->Logic->GetPivotRunning())
+  {
+    this->Logic->StopPivotCalibration();
+    this->UpdatePivot();
+    return;
+  }
+  const std::string timeText = this->PivotTimeEntry->GetWidget()->GetValue();
+  const std::string thresholdText = this->PivotThresholdEntry->GetWidget()->GetValue();
+  char* end = nullptr;
+  const double seconds = std::strtod(timeText.c_str(), &end);
+  const bool timeOk = !timeText.empty() && *end == '\0';
+  const double threshold = std::strtod(thresholdText.c_str(), &end);
+  const bool thresholdOk = !thresholdText.empty() && *end == '\0' && threshold > 0 && threshold < 1000;
+  std::string why;
+  if (!timeOk)
+  {
+    why = "the pivot time \"" + timeText + "\" is not a number";
+  }
+  else if (!thresholdOk)
+  {
+    why = "the threshold \"" + thresholdText + "\" is not a number of mm above 0";
+  }
+  else
+  {
+    why = this->Logic->StartPivotCalibration(this->PivotToolMenu->GetValue().c_str(), seconds);
+  }
+  if (!why.empty())
+  {
+    this->PivotStateLabel->SetText(("refused: " + why).c_str());
+    this->ShowMessage(why);
+    return;
+  }
+  this->PivotThreshold = threshold;
+  this->PivotAccepted = false;
+  this->PivotResultLabel->SetText("");
+  this->PivotVerdictLabel->SetText("");
+  this->ShowMessage(this->Logic->GetPivotState());
+  this->UpdatePivot();
+}
+
+void vtkTrackerGUI::ApplyPivot()
+{
+  std::string why;
+  if (!this->Logic->GetPivotResultValid())
+  {
+    why = "no pivot calibration to apply";
+  }
+  else if (!this->PivotAccepted)
+  {
+    why = "the calibration was rejected: not applied";
+  }
+  else
+  {
+    why = this->Logic->ApplyPivotCalibration();
+  }
+  if (!why.empty())
+  {
+    this->ShowMessage(why);
+    return;
+  }
+  this->ShowMessage(std::string("tip offset written into \"") + this->Logic->GetPivotTool() + " tip\"");
+  this->ShowRestoredParameters();
+}
+
+void vtkTrackerGUI::UpdatePivot()
+{
+  if (!this->Built || !this->Logic)
+  {
+    return;
+  }
+  vtkTrackerLogic* logic = this->Logic;
+  const bool running = logic->GetPivotRunning() != 0;
+  const char* startText = running ? "Stop" : "Start";
+  if (std::string(startText) != this->PivotStartButton->GetText())
+  {
+    this->PivotStartButton->SetText(startText);
+  }
+  const std::string value = Format("%.0f", 100 * logic->GetPivotProgress());
+  this->Script("%s configure -value %s", this->PivotProgressBar.c_str(), value.c_str());
+  if (running)
+  {
+    char text[160];
+    std::snprintf(text, sizeof(text), "pivoting %s: %.0f of %.0f s, %d poses", logic->GetPivotTool(),
+      logic->GetPivotProgress() * logic->GetPivotSeconds(), logic->GetPivotSeconds(),
+      logic->GetPivotNumberOfPoses());
+    if (std::string(text) != this->PivotStateLabel->GetText())
+    {
+      this->PivotStateLabel->SetText(text);
+    }
+  }
+  const bool applicable = !running && logic->GetPivotResultValid() && this->PivotAccepted;
+  if (this->PivotApplyButton->GetEnabled() != (applicable ? 1 : 0))
+  {
+    this->PivotApplyButton->SetEnabled(applicable ? 1 : 0);
+  }
+}
+
+void vtkTrackerGUI::LogicEventCallback(vtkObject*, unsigned long event, void* clientData, void*)
+{
+  auto* self = static_cast<vtkTrackerGUI*>(clientData);
+  if (!self->Built || !self->Logic)
+  {
+    return;
+  }
+  if (event == vtkTrackerLogic::ParametersRestoredEvent)
+  {
+    self->ShowRestoredParameters();
+    return;
+  }
+  vtkTrackerLogic* logic = self->Logic;
+  if (logic->GetPivotRunning())
+  {
+    return;
+  }
+  // The run ended: how, and with which result.
+  self->PivotStateLabel->SetText(logic->GetPivotState());
+  self->ShowMessage(std::string("pivot calibration ") + logic->GetPivotState());
+  if (logic->GetPivotResultValid())
+  {
+    vtkTRKPivotCalibration* pivot = logic->GetPivotCalibration();
+    double tip[3], point[3];
+    pivot->GetTipOffset(tip);
+    pivot->GetPivotPoint(point);
+    char text[256];
+    std::snprintf(text, sizeof(text),
+      "Tip offset: %.2f %.2f %.2f mm\nPivot point: %.2f %.2f %.2f mm\nRMS error: %.2f mm", tip[0], tip[1],
+      tip[2], point[0], point[1], point[2], pivot->GetRMSError());
+    self->PivotResultLabel->SetText(text);
+    self->PivotAccepted = pivot->GetRMSError() < self->PivotThreshold;
+    std::snprintf(text, sizeof(text),
+      self->PivotAccepted ? "Verdict: accepted (RMS error below %.2f mm)"
+                          : "Verdict: rejected (RMS error not below %.2f mm): pivot again",
+      self->PivotThreshold);
+    self->PivotVerdictLabel->SetText(text);
+  }
+  else
+  {
+    self->PivotAccepted = false;
+    self->PivotResultLabel->SetText("");
+    self->PivotVerdictLabel->SetText("");
+  }
+  self->UpdatePivot();
+}
+
+void vtkTrackerGUI::SaveConnectionParameters()
+{
+  vtkXDOCTrackerNode* node = this->Logic ? this->Logic->GetParameterNode() : nullptr;
+  if (!node)
+  {
+    return;
+  }
+  node->SetHost(this->HostEntry->GetWidget()->GetValue());
+  node->SetPort(this->PortEntry->GetWidget()->GetValue());
+  node->SetReconnect(this->Logic->GetStream()->GetReconnect());
+}
+
+void vtkTrackerGUI::ShowRestoredParameters()
+{
+  vtkXDOCTrackerNode* node = this->Logic ? this->Logic->GetParameterNode() : nullptr;
+  if (!this->Built || !node)
+  {
+    return;
+  }
+  if (node->GetHost())
+  {
+    this->HostEntry->GetWidget()->SetValue(node->GetHost());
+  }
+  if (node->GetPort())
+  {
+    this->PortEntry->GetWidget()->SetValue(node->GetPort());
+  }
+  // A device saved with the scene is offered before the server sends it.
+  auto choose = [](vtkTrackerDeviceMenu* menu, const char* device, const char* none) {
+    const std::string value = device && *device ? device : none;
+    std::vector<std::string> values = menu->GetValues();
+    if (std::find(values.begin(), values.end(), value) == values.end())
+    {
+      values.push_back(value);
+      menu->SetValues(values);
+    }
+    menu->SetValue(value.c_str());
+  };
+  choose(this->DeviceMenu, node->GetLocatorDevice(), FirstDeviceText);
+  choose(this->ReferenceMenu, node->GetReferenceDevice(), NoReferenceText);
+  this->ShowLocatorButton->SetSelectedState(this->Logic->GetShowLocator());
+  std::string saved;
+  for (const auto& entry : node->GetCalibrations())
+  {
+    const vtkXDOCTrackerNode::Calibration& c = entry.second;
+    char text[256];
+    std::snprintf(text, sizeof(text), "%s: tip %.2f %.2f %.2f mm, RMS error %.2f mm, %d poses",
+      entry.first.c_str(), c.TipOffset[0], c.TipOffset[1], c.TipOffset[2], c.RMSError, c.NumberOfPoses);
+    saved += (saved.empty() ? "Calibrated: " : "\n            ") + std::string(text);
+  }
+  this->PivotSavedLabel->SetText(saved.c_str());
 }

@@ -25,6 +25,21 @@
  * pose is also a transform node named after it (the stream's scene feature),
  * so other panels choose tracked tools as they choose any transform.
  *
+ * "Pivot calibration": the tool (a device seen), the time to pivot
+ * (default 15 s) and the RMS error a calibration must stay below to be
+ * accepted (default 1 mm). "Start" collects the tool's poses for that time
+ * (a tool out of view is refused in words), with a progress bar and the
+ * pose count; pressed again ("Stop") it ends the run without a result; a
+ * tool that goes out of view stops it. Then the tip offset, the pivot point,
+ * the RMS error and the verdict are shown. "Apply" writes an accepted tip
+ * offset into the transform node "<tool> tip" under the tool's node (a
+ * rejected one is not applied); the calibrations applied are listed below
+ * it and saved with the scene.
+ *
+ * The host and port connected to, the locator and reference devices and the
+ * calibrations are kept in the module's parameter node; a scene opened with
+ * one brings them back into the panel.
+ *
  * The panel updates on the stream's ticks (its ModifiedEvent), never by
  * asking the network. It is built on the first Enter() and lists itself in
  * the category "IGT".
@@ -78,6 +93,17 @@ public:
   vtkGetObjectMacro(ReferenceMenu, vtkTrackerDeviceMenu);
   vtkGetObjectMacro(RecordButton, vtkKWPushButton);
   vtkGetObjectMacro(RecordingLabel, vtkKWLabel);
+  vtkGetObjectMacro(PivotToolMenu, vtkTrackerDeviceMenu);
+  vtkGetObjectMacro(PivotTimeEntry, vtkKWEntryWithLabel);
+  vtkGetObjectMacro(PivotThresholdEntry, vtkKWEntryWithLabel);
+  vtkGetObjectMacro(PivotStartButton, vtkKWPushButton);
+  vtkGetObjectMacro(PivotApplyButton, vtkKWPushButton);
+  vtkGetObjectMacro(PivotStateLabel, vtkKWLabel);
+  vtkGetObjectMacro(PivotResultLabel, vtkKWLabel);
+  vtkGetObjectMacro(PivotVerdictLabel, vtkKWLabel);
+  vtkGetObjectMacro(PivotSavedLabel, vtkKWLabel);
+  /** The Tk path of the pivot progress bar (a ttk::progressbar, 0 to 100); empty before the build. */
+  const char* GetPivotProgressBar() { return this->PivotProgressBar.c_str(); }
 
   /** The text the device menu shows for "the first device seen". */
   static constexpr const char* FirstDeviceText = "(first device)";
@@ -106,6 +132,13 @@ protected:
 
   static void TickCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
   static void ValidityCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  static void LogicEventCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  void BuildPivotSection(vtkKWWidget* page);
+  void StartOrStopPivot();
+  void ApplyPivot();
+  void UpdatePivot();
+  void ShowRestoredParameters();
+  void SaveConnectionParameters();
   void ShowMessage(const std::string& text);
   void UpdateTable();
 
@@ -125,6 +158,21 @@ protected:
   vtkKWLabel* RecordingLabel = nullptr;
   vtkCallbackCommand* TickCommand = nullptr;
   vtkCallbackCommand* ValidityCommand = nullptr;
+  vtkCallbackCommand* LogicEventCommand = nullptr;
+  vtkOstrelModuleCollapsibleFrame* PivotFrame = nullptr;
+  vtkTrackerDeviceMenu* PivotToolMenu = nullptr;
+  vtkKWEntryWithLabel* PivotTimeEntry = nullptr;
+  vtkKWEntryWithLabel* PivotThresholdEntry = nullptr;
+  vtkKWPushButton* PivotStartButton = nullptr;
+  vtkKWPushButton* PivotApplyButton = nullptr;
+  vtkKWLabel* PivotStateLabel = nullptr;
+  vtkKWLabel* PivotResultLabel = nullptr;
+  vtkKWLabel* PivotVerdictLabel = nullptr;
+  vtkKWLabel* PivotSavedLabel = nullptr;
+  std::string PivotProgressBar;
+  // The acceptance threshold (mm) of the running or last run, and its verdict.
+  double PivotThreshold = 1.0;
+  bool PivotAccepted = false;
   std::vector<std::string> LastNames;
   // Tools last told out of view in the status bar.
   std::set<std::string> OutOfView;

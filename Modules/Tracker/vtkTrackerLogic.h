@@ -16,19 +16,43 @@
  * its reference lost, the connection down, or the device not sent by this
  * server): it stays where the tool was last seen, drawn in OutOfViewColor,
  * and gets its own colour back with the next valid pose.
+ *
+ * The module's settings and its pivot calibrations live in its parameter
+ * node (vtkXDOCTrackerNode, one per scene, made on demand), so they are
+ * saved with the scene. When a scene file brings its own, the logic takes
+ * the locator and reference devices and the reconnect setting back into the
+ * stream and fires ParametersRestoredEvent for the panel.
+ *
+ * Pivot calibration: StartPivotCalibration collects the poses of one tool
+ * for a set time while the operator pivots it about its tip, then solves
+ * for the tip offset with vtkTRKPivotCalibration. A tool out of view is
+ * refused at the start ("<tool> out of view: no measure taken"), and a tool
+ * that goes out of view during the run stops it. ApplyPivotCalibration
+ * writes the tip offset into the transform node "<tool> tip" under the
+ * tool's node (made when missing) and keeps the calibration in the
+ * parameter node. Each tick gives every calibrated tool's tip node the
+ * tool's TrackerPoseValid mark, so a module that checks only the node it
+ * reads refuses the tip of a tool out of view too.
  */
 #ifndef vtkTrackerLogic_h
 #define vtkTrackerLogic_h
 
 #include "vtkOstrelModuleLogic.h"
 
+#include <vtkCommand.h>
+
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 
 class vtkCallbackCommand;
 class vtkTRKDataManager;
 class vtkTRKIGTLinkStream;
+class vtkTRKPivotCalibration;
+class vtkXDOCLinearTransformNode;
+class vtkXDOCNode;
+class vtkXDOCTrackerNode;
 
 class vtkTrackerLogic : public vtkOstrelModuleLogic
 {
@@ -71,6 +95,55 @@ public:
   /** Called on each tick of the stream (its ModifiedEvent). */
   virtual void ProcessTick();
 
+  /** The scene's Tracker parameter node, made (and added) when the scene has none. */
+  vtkXDOCTrackerNode* GetParameterNode();
+  void SetAndObserveXDOCScene(vtkXDOCScene* scene) override;
+  void ProcessXDOCEvents(vtkObject* caller, unsigned long event, void* callData) override;
+
+  enum
+  {
+    /** Fired once a parameter node read from a scene file is taken back. */
+    ParametersRestoredEvent = vtkCommand::UserEvent + 2902,
+    /** Fired when a pivot calibration starts, stops or ends. */
+    PivotStateChangedEvent = vtkCommand::UserEvent + 2903
+  };
+
+  /** Pivot calibration time, seconds, when none is given. */
+  static constexpr double DefaultPivotSeconds = 15.0;
+  /** RMS error (mm) below which a calibration is accepted by default. */
+  static constexpr double DefaultPivotThreshold = 1.0;
+
+  /**
+   * Starts collecting @a tool's poses for @a seconds. Returns "" when under
+   * way, else why not (nothing is started then).
+   */
+  std::string StartPivotCalibration(const char* tool, double seconds);
+  /** Ends a running collection without a result. */
+  void StopPivotCalibration();
+  /** 1 while poses are being collected. */
+  int GetPivotRunning() { return this->PivotRunning ? 1 : 0; }
+  /** The set time of the running or last collection, seconds. */
+  double GetPivotSeconds() { return this->PivotSeconds; }
+  /** The share of the set time gone, 0 to 1. */
+  double GetPivotProgress();
+  /** The poses collected in the running (or last) collection. */
+  int GetPivotNumberOfPoses();
+  /** What the calibration is doing, or how it ended, in words. */
+  const char* GetPivotState() { return this->PivotState.c_str(); }
+  /** The tool of the running or last collection. */
+  const char* GetPivotTool() { return this->PivotTool.c_str(); }
+  /** 1 when the last collection gave a result that can be applied. */
+  int GetPivotResultValid() { return this->PivotResultValid ? 1 : 0; }
+  /** The solver, holding the last result. */
+  vtkTRKPivotCalibration* GetPivotCalibration() { return this->Pivot; }
+  /**
+   * Writes the last result into "<tool> tip" under the tool's node and keeps
+   * it in the parameter node. Returns "" on success, else why not.
+   */
+  std::string ApplyPivotCalibration();
+  /** The ID of the tip node written by the last Apply; empty before. */
+  const char* GetTipNodeID() { return this->TipNodeID.c_str(); }
+
 protected:
   vtkTrackerLogic();
   ~vtkTrackerLogic() override;
@@ -89,6 +162,30 @@ protected:
   double ValidColor[3] = { 1, 1, 1 };
   // (seconds on the steady clock, poses received so far), newest last.
   std::deque<std::pair<double, long long>> PoseSamples;
+
+  static void RestoredCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  void AdoptParameterNode(vtkXDOCTrackerNode* node);
+  void RestoreParameters();
+  void PivotTick();
+  void SetPivotState(const std::string& state);
+  /** The node "<tool name> tip" whose parent transform is @a tool; null when none. */
+  vtkXDOCLinearTransformNode* FindTipNode(vtkXDOCNode* tool);
+  /** Each calibrated tool's tip node takes its tool's TrackerPoseValid mark. */
+  void MirrorTipValidity();
+
+  vtkXDOCTrackerNode* ParameterNode = nullptr;
+  vtkCallbackCommand* RestoredCommand;
+  vtkTRKPivotCalibration* Pivot;
+  bool PivotRunning = false;
+  bool PivotResultValid = false;
+  std::string PivotTool;
+  std::string PivotState;
+  std::string TipNodeID;
+  // Tool name -> the ID of its tip node, as last found.
+  std::map<std::string, std::string> TipNodeIDs;
+  double PivotStart = 0;
+  double PivotSeconds = DefaultPivotSeconds;
+  double PivotLastStamp = -1;
 
 private:
   vtkTrackerLogic(const vtkTrackerLogic&) = delete;

@@ -15,6 +15,9 @@
 #include "vtkKWMultiColumnList.h"
 #include "vtkKWPushButton.h"
 #include "vtkTRKIGTLinkStream.h"
+#include "vtkXDOCTrackerNode.h"
+
+#include <cstdio>
 
 using R = vtkTclResult;
 using A = vtkTclArg;
@@ -57,6 +60,26 @@ static vtkTclClassBinding vtkTrackerGUIBinding()
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetRecordButton(), "vtkKWPushButton"); } },
       { "GetRecordingLabel", {}, "vtkKWLabel *GetRecordingLabel ();",
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetRecordingLabel(), "vtkKWLabel"); } },
+      { "GetPivotToolMenu", {}, "vtkTrackerDeviceMenu *GetPivotToolMenu ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotToolMenu(), "vtkTrackerDeviceMenu"); } },
+      { "GetPivotTimeEntry", {}, "vtkKWEntryWithLabel *GetPivotTimeEntry ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotTimeEntry(), "vtkKWEntryWithLabel"); } },
+      { "GetPivotThresholdEntry", {}, "vtkKWEntryWithLabel *GetPivotThresholdEntry ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotThresholdEntry(), "vtkKWEntryWithLabel"); } },
+      { "GetPivotStartButton", {}, "vtkKWPushButton *GetPivotStartButton ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotStartButton(), "vtkKWPushButton"); } },
+      { "GetPivotApplyButton", {}, "vtkKWPushButton *GetPivotApplyButton ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotApplyButton(), "vtkKWPushButton"); } },
+      { "GetPivotStateLabel", {}, "vtkKWLabel *GetPivotStateLabel ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotStateLabel(), "vtkKWLabel"); } },
+      { "GetPivotResultLabel", {}, "vtkKWLabel *GetPivotResultLabel ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotResultLabel(), "vtkKWLabel"); } },
+      { "GetPivotVerdictLabel", {}, "vtkKWLabel *GetPivotVerdictLabel ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotVerdictLabel(), "vtkKWLabel"); } },
+      { "GetPivotSavedLabel", {}, "vtkKWLabel *GetPivotSavedLabel ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetPivotSavedLabel(), "vtkKWLabel"); } },
+      { "GetPivotProgressBar", {}, "const char *GetPivotProgressBar ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetPivotProgressBar()); } },
       { "StartRecording", { A::String() }, "int StartRecording (const char *path);",
         [](vtkTclCall& c) { return R::Int(c.This<T>()->StartRecording(c.String(0))); } },
       { "GetCategory", {}, "virtual const char *GetCategory () const;",
@@ -94,6 +117,45 @@ static vtkTclClassBinding vtkTrackerLogicBinding()
         [](vtkTclCall& c) { return R::Int(c.This<T>()->GetLocatorGreyed()); } },
       { "GetNewestPoseAge", {}, "double GetNewestPoseAge ();",
         [](vtkTclCall& c) { return R::Double(c.This<T>()->GetNewestPoseAge()); } },
+      { "StartPivotCalibration", { A::String(), A::Double() },
+        "const char *StartPivotCalibration (const char *tool, double seconds);",
+        [](vtkTclCall& c) {
+          return R::String(c.This<T>()->StartPivotCalibration(c.String(0), c.Double(1)).c_str());
+        } },
+      { "StopPivotCalibration", {}, "void StopPivotCalibration ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->StopPivotCalibration();
+          return R::None();
+        } },
+      { "GetPivotRunning", {}, "int GetPivotRunning ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetPivotRunning()); } },
+      { "GetPivotNumberOfPoses", {}, "int GetPivotNumberOfPoses ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetPivotNumberOfPoses()); } },
+      { "GetPivotState", {}, "const char *GetPivotState ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetPivotState()); } },
+      { "GetPivotResultValid", {}, "int GetPivotResultValid ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetPivotResultValid()); } },
+      { "ApplyPivotCalibration", {}, "const char *ApplyPivotCalibration ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->ApplyPivotCalibration().c_str()); } },
+      { "GetTipNodeID", {}, "const char *GetTipNodeID ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetTipNodeID()); } },
+      // {tip offset} {pivot point} rms poses of the calibration of the tool
+      // kept in the parameter node; empty when it has none.
+      { "GetSavedCalibration", { A::String() }, "const char *GetSavedCalibration (const char *tool);",
+        [](vtkTclCall& c) {
+          vtkXDOCTrackerNode* node = c.This<T>()->GetParameterNode();
+          vtkXDOCTrackerNode::Calibration k;
+          std::string out;
+          if (node && node->GetCalibration(c.String(0), k))
+          {
+            char text[512];
+            std::snprintf(text, sizeof(text), "{%.17g %.17g %.17g} {%.17g %.17g %.17g} %.17g %d",
+              k.TipOffset[0], k.TipOffset[1], k.TipOffset[2], k.PivotPoint[0], k.PivotPoint[1],
+              k.PivotPoint[2], k.RMSError, k.NumberOfPoses);
+            out = text;
+          }
+          return R::String(out.c_str());
+        } },
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkTrackerLogic, vtkTrackerLogicBinding)

@@ -6,6 +6,8 @@
    back with every pose exact: with --status the stretch as header version 2
    TRANSFORMs whose metadata says OUT_OF_VIEW, with --gaps not at all.
 2. 300 clients that come and go leave no thread behind.
+3. --help prints the usage and every option on standard output and exits 0;
+   a wrong option prints the usage line on standard error and exits 2.
 """
 import os
 import socket
@@ -91,8 +93,24 @@ def expect_pose(got, row):
         fail("pose %r came back as %r" % (want, got))
 
 
+def command_line(server):
+    for args in (["--help"], ["-h"]):
+        r = subprocess.run([server, *args], capture_output=True, text=True, timeout=10)
+        if r.returncode != 0 or not r.stdout.startswith("usage: tracker-replay-server"):
+            fail("%s exited %d with %r" % (args, r.returncode, r.stdout[:80]))
+        for option in ("--port", "--device", "--rate", "--loop", "--step",
+                       "--until-stdin-closes", "--gaps", "--status"):
+            if "\n  " + option not in r.stdout:
+                fail("%s does not explain %s" % (args, option))
+    for args in (["--bogus"], ["--port", "x"], ["--rate", "0"]):
+        r = subprocess.run([server, *args], capture_output=True, text=True, timeout=10)
+        if r.returncode != 2 or not r.stderr.startswith("usage:") or r.stdout:
+            fail("%s exited %d with %r" % (args, r.returncode, r.stderr[:80]))
+
+
 def main():
     server = sys.argv[1]
+    command_line(server)
     work = tempfile.mkdtemp(prefix="replay-")
     path = os.path.join(work, "session.trk")
     rows = recording(path)

@@ -358,12 +358,44 @@ void Serve(igtl::ClientSocket::Pointer client, const std::vector<Row>& rows, con
   }
 }
 
+const char* const UsageLine =
+  "usage: tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop] "
+  "[--step] [--until-stdin-closes] [--gaps | --status] [FILE]\n";
+
+// A wrong command line: the usage line on standard error, exit status 2.
 int Usage()
 {
-  std::fprintf(stderr,
-    "usage: tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop] "
-    "[--step] [--until-stdin-closes] [--gaps | --status] [FILE]\n");
+  std::fputs(UsageLine, stderr);
   return 2;
+}
+
+// --help: the usage and what each option does, on standard output.
+int Help()
+{
+  std::fputs(UsageLine, stdout);
+  std::fputs("\n"
+    "Replays a tracker recording or a pose file as OpenIGTLink TRANSFORM\n"
+    "messages to every client that connects to 127.0.0.1:N.\n"
+    "\n"
+    "  --port N              the port to listen on (default 18944; 0: a free port);\n"
+    "                        \"port N\" is printed once the server listens\n"
+    "  --device NAME         the device name of a pose file's poses (default Probe)\n"
+    "  --rate HZ             send HZ poses per second instead of the recorded times\n"
+    "  --loop                start again from the first pose at the end\n"
+    "  --step                standard input paces the replay: pose i is sent once\n"
+    "                        i + 1 lines were read; ends when standard input closes\n"
+    "  --until-stdin-closes  end when standard input closes\n"
+    "  --gaps                poses recorded as not valid are not sent\n"
+    "  --status              poses recorded as not valid are sent with\n"
+    "                        TransformStatus OUT_OF_VIEW (the default)\n"
+    "  -h, --help            print this and exit\n"
+    "\n"
+    "FILE is a recording (first line \"# ostrel tracker recording 1\") or a pose\n"
+    "file: a time in milliseconds and a 4x4 locator matrix by rows per line.\n"
+    "Without FILE the session's probe-poses.txt installed beside the program\n"
+    "is played.\n",
+    stdout);
+  return 0;
 }
 
 // The session's pose file, found from the program itself: the data lies at
@@ -389,6 +421,10 @@ int main(int argc, char* argv[])
   {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
+    if (a == "--help" || a == "-h")
+    {
+      return Help();
+    }
     if (a == "--port" && hasValue)
     {
       char* end;

@@ -47,4 +47,28 @@ test status-1 {a bad count, a save that does not match, a measure without probe}
   {ready {}}
 } \n]
 
+# A save says in the status bar how many points went into which list; a
+# mismatch that saves nothing leaves that line as it was.
+test status-2 {the status bar after Save Fiducials} -body {
+  set r {}
+  ::pp::choose listSelector PatientFiducials
+  ::pp::choose probeSelector ProbeTransform
+  foreach count {3 1 0} {
+    ::pp::type $count
+    ::pp::press resetButton
+    for {set i 0} {$i < $count} {incr i} { ::pp::press measureButton }
+    ::pp::press saveButton
+    lappend r [::ostrel::status]
+  }
+  ::pp::type 2
+  ::pp::press saveButton
+  lappend r [::ostrel::status]
+  join $r \n
+} -result [join {
+  {Saved 3 points into "PatientFiducials".}
+  {Saved 1 point into "PatientFiducials".}
+  {Saved 0 points into "PatientFiducials".}
+  {Saved 0 points into "PatientFiducials".}
+} \n]
+
 cleanupTests
