@@ -8,6 +8,9 @@
 
 #include <vtkObject.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <limits>
 #include <map>
@@ -222,6 +225,33 @@ vtkTclResult vtkTclCellsInvalid(vtkTclCall& c)
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c)
 {
   return vtkTclResult::Error(std::string(c.Argv[1]) + ": the arrays have different numbers of components");
+}
+
+void vtkTclKeepGLDriver()
+{
+  static bool kept = false;
+  if (kept)
+  {
+    return;
+  }
+  std::vector<std::string> vendors;
+  dl_iterate_phdr(
+    [](dl_phdr_info* info, size_t, void* data) {
+      const char* name = info->dlpi_name ? info->dlpi_name : "";
+      const char* slash = std::strrchr(name, '/');
+      if (std::strncmp(slash ? slash + 1 : name, "libGLX_", 7) == 0)
+      {
+        static_cast<std::vector<std::string>*>(data)->emplace_back(name);
+      }
+      return 0;
+    },
+    &vendors);
+  // Outside the iteration, which holds the loader's lock.
+  for (const std::string& name : vendors)
+  {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  kept = !vendors.empty();
 }
 
 namespace

@@ -111,6 +111,14 @@ vtkTclResult vtkTclCellsInvalid(vtkTclCall& c);
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c);
 
 /**
+ * Keeps the GL vendor libraries (the driver) that a render loaded to the end
+ * of the process: the GL dispatch library unloads them while the process
+ * exits, and what the driver keeps per display then looks lost to a leak
+ * checker. Called after a window's Render.
+ */
+void vtkTclKeepGLDriver();
+
+/**
  * Any VTK object pointer as vtkObjectBase*, also where the generated code
  * only has the class declared: VTK's classes derive from vtkObjectBase
  * first, as the runtime's typecasts assume.

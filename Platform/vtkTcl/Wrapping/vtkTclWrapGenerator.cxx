@@ -739,7 +739,23 @@ bool WrapMethod(FunctionInfo* f, int index, std::ostream& code, std::vector<Row>
   {
     checks.insert(checks.begin(), "if (!vtkTclCellsAreValid(s_)) return vtkTclCellsInvalid(c_);");
   }
+  // The same for what an algorithm's update reads from a script's surfaces.
+  if (!f->IsStatic && SelfIsA("vtkAlgorithm") && (n.rfind("Update", 0) == 0 || n == "Write"))
+  {
+    checks.insert(checks.begin(), "if (!vtkTclInputsAreValid(s_)) return vtkTclCellsInvalid(c_);");
+  }
 
+  // A window's first render loads the GL driver, which must stay loaded
+  // (see vtkTclKeepGLDriver).
+  if (!f->IsStatic && SelfIsA("vtkWindow") && n == "Render" && f->NumberOfParameters == 0)
+  {
+    const std::string none = "return vtkTclResult::None();";
+    const size_t at = result.find(none);
+    if (at != std::string::npos)
+    {
+      result.insert(at, "vtkTclKeepGLDriver(); ");
+    }
+  }
   const std::string inv = "m" + std::to_string(index);
   code << "vtkTclResult " << inv << "(vtkTclCall& c_) {";
   if (!f->IsStatic)

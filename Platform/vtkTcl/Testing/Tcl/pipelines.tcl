@@ -63,10 +63,16 @@ test pipelines-cells-unfilled {a cell whose point count InsertCellPoint does not
   pd SetPolys polys
   vtkTriangleFilter tri
   tri SetInputData pd
-  list [catch {tri Update} e] $e
+  vtkXMLPolyDataWriter w
+  w SetInputData pd
+  w SetFileName [file join $::tmp unfilled.vtp]
+  list [catch {tri Update} e] $e [catch {tri Update 0} e] $e [catch {w Write} e] $e
 } -cleanup {
-  cleanup tri pd polys pts
-} -result {1 {an input surface has cells with missing points or too few points for their kind}}
+  cleanup w tri pd polys pts
+} -result [list \
+  1 {an input surface has cells with missing points or too few points for their kind} \
+  1 {Update: the surface has cells with missing points or too few points for their kind} \
+  1 {Write: the surface has cells with missing points or too few points for their kind}]
 
 test pipelines-chains {sources and filters of several modules joined by GetOutputPort} -body {
   vtkConeSource cone
