@@ -177,12 +177,8 @@ OSTREL_LIST_CONVERTERS(long long)
 OSTREL_LIST_CONVERTERS(unsigned long long)
 #undef OSTREL_LIST_CONVERTERS
 
-bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size)
+bool vtkTclIndexError(vtkTclCall& c, long long index, long long size)
 {
-  if (index >= 0 && index < size)
-  {
-    return true;
-  }
   Tcl_SetObjResult(c.Interp,
     size > 0 ? Tcl_ObjPrintf("%s: index %lld out of range 0..%lld", c.Argv[1], index, size - 1)
              : Tcl_ObjPrintf("%s: index %lld out of range (the object holds none)", c.Argv[1], index));

@@ -96,7 +96,11 @@ vtkTclResult vtkTclListResult(vtkTclCall& c, const unsigned long long* v, long l
  * false, with an error naming the value and the range, unless
  * 0 <= @a index < @a size.
  */
-bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size);
+bool vtkTclIndexError(vtkTclCall& c, long long index, long long size);
+inline bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size)
+{
+  return (index >= 0 && index < size) || vtkTclIndexError(c, index, size);
+}
 /** The runtime's size rule (vtkTclCheckSize) on a count; false with its message. */
 bool vtkTclSizeFits(vtkTclCall& c, long long count, long long components, long long valueSize);
 /** A failed conversion or check: its message, left in the interpreter result, as the error. */
