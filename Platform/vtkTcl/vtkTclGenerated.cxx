@@ -385,13 +385,67 @@ const ModuleClasses Modules[] = {
 };
 }
 
-void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp)
+namespace
 {
+// ::vtk::loadmodule Module: what auto_index runs for a class of the module.
+int LoadModuleCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "module");
+    return TCL_ERROR;
+  }
+  const char* name = Tcl_GetString(objv[1]);
   for (const ModuleClasses* m = Modules; m->Name; ++m)
   {
-    EachName(m->Classes,
-      [&](const std::string& name) { vtkTclCreateLazy(interp, name.c_str(), m->Loader); });
+    if (!std::strcmp(m->Name, name))
+    {
+      return m->Loader(interp);
+    }
   }
+  Tcl_SetObjResult(interp, Tcl_ObjPrintf("no VTK module %s in this build", name));
+  return TCL_ERROR;
+}
+
+const ModuleClasses* ModuleOf(const char* className)
+{
+  const size_t n = std::strlen(className);
+  for (const ModuleClasses* m = Modules; m->Name; ++m)
+  {
+    for (const char* p = std::strstr(m->Classes, className); p; p = std::strstr(p + 1, className))
+    {
+      if ((p == m->Classes || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+      {
+        return m;
+      }
+    }
+  }
+  return nullptr;
+}
+}
+
+void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp)
+{
+  // Tcl's auto-loader opens a module's library when a script first names
+  // one of its classes (unknown, then auto_index): no command is made per
+  // class before then, so the host's start costs what it cost before.
+  Tcl_CreateObjCommand(interp, "::vtk::loadmodule", LoadModuleCommand, nullptr, nullptr);
+  for (const ModuleClasses* m = Modules; m->Name; ++m)
+  {
+    // One script object per module, shared by its classes' entries.
+    Tcl_Obj* script = Tcl_ObjPrintf("::vtk::loadmodule %s", m->Name);
+    Tcl_IncrRefCount(script);
+    EachName(m->Classes, [&](const std::string& name) {
+      Tcl_SetVar2Ex(interp, "auto_index", name.c_str(), script, TCL_GLOBAL_ONLY);
+    });
+    Tcl_DecrRefCount(script);
+  }
+}
+
+bool vtkTclLoadGeneratedClass(Tcl_Interp* interp, const char* className)
+{
+  const ModuleClasses* m = className ? ModuleOf(className) : nullptr;
+  return m && m->Loader(interp) == TCL_OK;
 }
 
 std::vector<std::string> vtkTclVTKModulesOf(vtkObjectBase* object)

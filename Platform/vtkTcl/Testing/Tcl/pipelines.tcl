@@ -22,12 +22,17 @@ set tmp [makeDirectory pipelines-out]
 
 # Runs first: nothing before it names an imaging class.
 test pipelines-first-use {a module's library opens with the first use of one of its classes} -body {
-  set before [list [mapped libvtkTclImagingGeneral] [expr {"vtkImageGaussianSmooth" in [info commands]}]]
+  set before [list [mapped libvtkTclImagingGeneral] [llength [info commands vtkImageGaussianSmooth]]]
   vtkImageGaussianSmooth g
-  set r [list $before [mapped libvtkTclImagingGeneral] [g GetClassName] [g GetSuperClassName]]
+  set r [list $before [mapped libvtkTclImagingGeneral] [g GetClassName] [g GetSuperClassName] \
+    [llength [info commands vtkImageGaussianSmooth]]]
+  # An object of a class whose module has not registered yet (vtkInformation,
+  # CommonCore), handed to Tcl as a result, answers to its own class's methods.
+  set info [g GetInformation]
+  lappend r [$info GetClassName] [string is integer -strict [$info GetNumberOfKeys]]
   g Delete
   set r
-} -result {{0 1} 1 vtkImageGaussianSmooth vtkThreadedImageAlgorithm}
+} -result {{0 0} 1 vtkImageGaussianSmooth vtkThreadedImageAlgorithm 1 vtkInformation 1}
 
 test pipelines-cells {a surface from points and cells: InsertNextCell, InsertCellPoint, UpdateCellCount} -body {
   vtkPoints pts
