@@ -235,7 +235,9 @@ void vtkTclKeepGLDriver()
     [](dl_phdr_info* info, size_t, void* data) {
       const char* name = info->dlpi_name ? info->dlpi_name : "";
       const char* slash = std::strrchr(name, '/');
-      if (std::strncmp(slash ? slash + 1 : name, "libGLX_", 7) == 0)
+      const char* base = slash ? slash + 1 : name;
+      // The vendor library and the DRI driver it opens (Mesa's swrast_dri.so ...).
+      if (std::strncmp(base, "libGLX_", 7) == 0 || std::strstr(base, "_dri.so"))
       {
         static_cast<std::vector<std::string>*>(data)->emplace_back(name);
       }
