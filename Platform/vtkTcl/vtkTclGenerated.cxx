@@ -6,6 +6,7 @@
 
 #include "vtkTclLazyLibrary.h"
 
+#include <vtkDataArray.h>
 #include <vtkObject.h>
 
 #include <dlfcn.h>
@@ -182,6 +183,18 @@ bool vtkTclIndexError(vtkTclCall& c, long long index, long long size)
   Tcl_SetObjResult(c.Interp,
     size > 0 ? Tcl_ObjPrintf("%s: index %lld out of range 0..%lld", c.Argv[1], index, size - 1)
              : Tcl_ObjPrintf("%s: index %lld out of range (the object holds none)", c.Argv[1], index));
+  return false;
+}
+
+bool vtkTclDataTypeValid(vtkTclCall& c, long long type)
+{
+  vtkDataArray* probe = type >= 0 && type <= 64 ? vtkDataArray::CreateDataArray(static_cast<int>(type)) : nullptr;
+  if (probe)
+  {
+    probe->Delete();
+    return true;
+  }
+  Tcl_SetObjResult(c.Interp, Tcl_ObjPrintf("%s: %lld is not a data type of VTK's arrays", c.Argv[1], type));
   return false;
 }
 

@@ -101,6 +101,8 @@ inline bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size)
 {
   return (index >= 0 && index < size) || vtkTclIndexError(c, index, size);
 }
+/** false, with an error, unless VTK makes data arrays of type code @a type. */
+bool vtkTclDataTypeValid(vtkTclCall& c, long long type);
 /** The runtime's size rule (vtkTclCheckSize) on a count; false with its message. */
 bool vtkTclSizeFits(vtkTclCall& c, long long count, long long components, long long valueSize);
 /** A failed conversion or check: its message, left in the interpreter result, as the error. */

@@ -739,6 +739,11 @@ bool WrapMethod(FunctionInfo* f, int index, std::ostream& code, std::vector<Row>
   {
     checks.insert(checks.begin(), "if (!vtkTclCellsAreValid(s_)) return vtkTclCellsInvalid(c_);");
   }
+  // A data type VTK cannot make an array of leaves it with none to use.
+  if (!f->IsStatic && (n == "SetDataType" || n == "SetDataTypeTo") && ps.size() == 1 && ps[0].IsInteger)
+  {
+    checks.push_back("if (!vtkTclDataTypeValid(c_, " + ps[0].Name + ")) return vtkTclFailed(c_);");
+  }
   // The same for what an algorithm's update reads from a script's surfaces.
   if (!f->IsStatic && SelfIsA("vtkAlgorithm") && (n.rfind("Update", 0) == 0 || n == "Write"))
   {

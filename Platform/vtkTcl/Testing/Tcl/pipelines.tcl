@@ -238,6 +238,7 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   a SetNumberOfComponents 3
   a SetNumberOfTuples 2
   vtkPolyData pd
+  vtkPoints pts
   set r {}
   foreach call {
     {ids GetId 1}
@@ -249,12 +250,13 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
     {ids SetNumberOfIds -5}
     {ids SetNumberOfIds 2305843009213693952}
     {a InsertNextTuple3 1 2}
+    {pts SetDataType 99}
   } {
     lappend r [catch $call e] $e
   }
   lappend r [ids GetId 0] [m GetElement 0 0] [a GetNumberOfTuples]
 } -cleanup {
-  cleanup pd a m ids
+  cleanup pts pd a m ids
 } -result [list \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
@@ -265,6 +267,7 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   1 {count -5 of 1 x 8-byte values exceeds the size limit} \
   1 {count 2305843009213693952 of 1 x 8-byte values exceeds the size limit} \
   1 "Object named: a, could not find requested method: InsertNextTuple3\nor it was called with wrong arguments.\n" \
+  1 {SetDataType: 99 is not a data type of VTK's arrays} \
   7 1.0 2]
 
 test pipelines-bad-cells {generated methods that read a surface's cells refuse cells naming missing points} -body {
