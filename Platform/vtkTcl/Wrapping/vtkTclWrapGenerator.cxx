@@ -626,6 +626,48 @@ void IndexChecks(FunctionInfo* f, const std::vector<Param>& ps, std::vector<std:
     check(ps[0].Name, "s_->GetNumberOfPoints()");
     return;
   }
+  // Ports and connections of an algorithm.
+  if (SelfIsA("vtkAlgorithm") && integer(0) && f->Parameters[0]->Name &&
+    !std::strcmp(f->Parameters[0]->Name, "port"))
+  {
+    const bool output = name.find("Output") != std::string::npos;
+    check(ps[0].Name, output ? "s_->GetNumberOfOutputPorts()" : "s_->GetNumberOfInputPorts()");
+    if (!output && integer(1) && f->Parameters[1]->Name &&
+      (!std::strcmp(f->Parameters[1]->Name, "index") || !std::strcmp(f->Parameters[1]->Name, "connection") ||
+        !std::strcmp(f->Parameters[1]->Name, "idx")))
+    {
+      check(ps[1].Name, "s_->GetNumberOfInputConnections(" + ps[0].Name + ")");
+    }
+    return;
+  }
+  // The Nth item of a list the class counts (GetConcatenatedTransform i and
+  // GetNumberOfConcatenatedTransforms ...).
+  for (const char* verb : { "Get", "Set", "Remove" })
+  {
+    if (!integer(0) || !starts(verb))
+    {
+      continue;
+    }
+    std::string stem = name.substr(std::strlen(verb));
+    if (stem.rfind("Nth", 0) == 0)
+    {
+      stem = stem.substr(3);
+    }
+    for (const char* plural : { "s", "es", "" })
+    {
+      const std::string counter = "GetNumberOf" + stem + plural;
+      for (int k = 0; !stem.empty() && k < Class->NumberOfFunctions; ++k)
+      {
+        FunctionInfo* g = Class->Functions[k];
+        if (g->Name && counter == g->Name && g->NumberOfParameters == 0 && !g->IsStatic &&
+          g->Access == VTK_ACCESS_PUBLIC)
+        {
+          check(ps[0].Name, "s_->" + counter + "()");
+          return;
+        }
+      }
+    }
+  }
   if (SelfIsA("vtkDataSet") && ps.size() <= 2 && integer(0))
   {
     if (name == "GetPoint")

@@ -239,6 +239,7 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   a SetNumberOfTuples 2
   vtkPolyData pd
   vtkPoints pts
+  vtkTransform t
   set r {}
   foreach call {
     {ids GetId 1}
@@ -251,12 +252,13 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
     {ids SetNumberOfIds 2305843009213693952}
     {a InsertNextTuple3 1 2}
     {pts SetDataType 99}
+    {t GetConcatenatedTransform 3}
   } {
     lappend r [catch $call e] $e
   }
   lappend r [ids GetId 0] [m GetElement 0 0] [a GetNumberOfTuples]
 } -cleanup {
-  cleanup pts pd a m ids
+  cleanup t pts pd a m ids
 } -result [list \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
@@ -268,6 +270,7 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   1 {count 2305843009213693952 of 1 x 8-byte values exceeds the size limit} \
   1 "Object named: a, could not find requested method: InsertNextTuple3\nor it was called with wrong arguments.\n" \
   1 {SetDataType: 99 is not a data type of VTK's arrays} \
+  1 {GetConcatenatedTransform: index 3 out of range (the object holds none)} \
   7 1.0 2]
 
 test pipelines-bad-cells {generated methods that read a surface's cells refuse cells naming missing points} -body {
