@@ -6,7 +6,11 @@
 
 #include "vtkTclLazyLibrary.h"
 
+#include <vtkDataArray.h>
 #include <vtkObject.h>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <limits>
@@ -174,15 +178,23 @@ OSTREL_LIST_CONVERTERS(long long)
 OSTREL_LIST_CONVERTERS(unsigned long long)
 #undef OSTREL_LIST_CONVERTERS
 
-bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size)
+bool vtkTclIndexError(vtkTclCall& c, long long index, long long size)
 {
-  if (index >= 0 && index < size)
-  {
-    return true;
-  }
   Tcl_SetObjResult(c.Interp,
     size > 0 ? Tcl_ObjPrintf("%s: index %lld out of range 0..%lld", c.Argv[1], index, size - 1)
              : Tcl_ObjPrintf("%s: index %lld out of range (the object holds none)", c.Argv[1], index));
+  return false;
+}
+
+bool vtkTclDataTypeValid(vtkTclCall& c, long long type)
+{
+  vtkDataArray* probe = type >= 0 && type <= 64 ? vtkDataArray::CreateDataArray(static_cast<int>(type)) : nullptr;
+  if (probe)
+  {
+    probe->Delete();
+    return true;
+  }
+  Tcl_SetObjResult(c.Interp, Tcl_ObjPrintf("%s: %lld is not a data type of VTK's arrays", c.Argv[1], type));
   return false;
 }
 
@@ -222,6 +234,35 @@ vtkTclResult vtkTclCellsInvalid(vtkTclCall& c)
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c)
 {
   return vtkTclResult::Error(std::string(c.Argv[1]) + ": the arrays have different numbers of components");
+}
+
+void vtkTclKeepGLDriver()
+{
+  static bool kept = false;
+  if (kept)
+  {
+    return;
+  }
+  std::vector<std::string> vendors;
+  dl_iterate_phdr(
+    [](dl_phdr_info* info, size_t, void* data) {
+      const char* name = info->dlpi_name ? info->dlpi_name : "";
+      const char* slash = std::strrchr(name, '/');
+      const char* base = slash ? slash + 1 : name;
+      // The vendor library and the DRI driver it opens (Mesa's swrast_dri.so ...).
+      if (std::strncmp(base, "libGLX_", 7) == 0 || std::strstr(base, "_dri.so"))
+      {
+        static_cast<std::vector<std::string>*>(data)->emplace_back(name);
+      }
+      return 0;
+    },
+    &vendors);
+  // Outside the iteration, which holds the loader's lock.
+  for (const std::string& name : vendors)
+  {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  kept = !vendors.empty();
 }
 
 namespace
@@ -359,13 +400,67 @@ const ModuleClasses Modules[] = {
 };
 }
 
-void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp)
+namespace
 {
+// ::vtk::loadmodule Module: what auto_index runs for a class of the module.
+int LoadModuleCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 2)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "module");
+    return TCL_ERROR;
+  }
+  const char* name = Tcl_GetString(objv[1]);
   for (const ModuleClasses* m = Modules; m->Name; ++m)
   {
-    EachName(m->Classes,
-      [&](const std::string& name) { vtkTclCreateLazy(interp, name.c_str(), m->Loader); });
+    if (!std::strcmp(m->Name, name))
+    {
+      return m->Loader(interp);
+    }
   }
+  Tcl_SetObjResult(interp, Tcl_ObjPrintf("no VTK module %s in this build", name));
+  return TCL_ERROR;
+}
+
+const ModuleClasses* ModuleOf(const char* className)
+{
+  const size_t n = std::strlen(className);
+  for (const ModuleClasses* m = Modules; m->Name; ++m)
+  {
+    for (const char* p = std::strstr(m->Classes, className); p; p = std::strstr(p + 1, className))
+    {
+      if ((p == m->Classes || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+      {
+        return m;
+      }
+    }
+  }
+  return nullptr;
+}
+}
+
+void vtkTclRegisterGeneratedClasses(Tcl_Interp* interp)
+{
+  // Tcl's auto-loader opens a module's library when a script first names
+  // one of its classes (unknown, then auto_index): no command is made per
+  // class before then, so the host's start costs what it cost before.
+  Tcl_CreateObjCommand(interp, "::vtk::loadmodule", LoadModuleCommand, nullptr, nullptr);
+  for (const ModuleClasses* m = Modules; m->Name; ++m)
+  {
+    // One script object per module, shared by its classes' entries.
+    Tcl_Obj* script = Tcl_ObjPrintf("::vtk::loadmodule %s", m->Name);
+    Tcl_IncrRefCount(script);
+    EachName(m->Classes, [&](const std::string& name) {
+      Tcl_SetVar2Ex(interp, "auto_index", name.c_str(), script, TCL_GLOBAL_ONLY);
+    });
+    Tcl_DecrRefCount(script);
+  }
+}
+
+bool vtkTclLoadGeneratedClass(Tcl_Interp* interp, const char* className)
+{
+  const ModuleClasses* m = className ? ModuleOf(className) : nullptr;
+  return m && m->Loader(interp) == TCL_OK;
 }
 
 std::vector<std::string> vtkTclVTKModulesOf(vtkObjectBase* object)

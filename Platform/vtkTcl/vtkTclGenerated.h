@@ -96,7 +96,13 @@ vtkTclResult vtkTclListResult(vtkTclCall& c, const unsigned long long* v, long l
  * false, with an error naming the value and the range, unless
  * 0 <= @a index < @a size.
  */
-bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size);
+bool vtkTclIndexError(vtkTclCall& c, long long index, long long size);
+inline bool vtkTclIndexInRange(vtkTclCall& c, long long index, long long size)
+{
+  return (index >= 0 && index < size) || vtkTclIndexError(c, index, size);
+}
+/** false, with an error, unless VTK makes data arrays of type code @a type. */
+bool vtkTclDataTypeValid(vtkTclCall& c, long long type);
 /** The runtime's size rule (vtkTclCheckSize) on a count; false with its message. */
 bool vtkTclSizeFits(vtkTclCall& c, long long count, long long components, long long valueSize);
 /** A failed conversion or check: its message, left in the interpreter result, as the error. */
@@ -109,6 +115,14 @@ vtkTclResult vtkTclNullArgument(vtkTclCall& c, int i);
 vtkTclResult vtkTclCellsInvalid(vtkTclCall& c);
 /** The error of a tuple copied between arrays of different widths. */
 vtkTclResult vtkTclComponentsDiffer(vtkTclCall& c);
+
+/**
+ * Keeps the GL vendor libraries (the driver) that a render loaded to the end
+ * of the process: the GL dispatch library unloads them while the process
+ * exits, and what the driver keeps per display then looks lost to a leak
+ * checker. Called after a window's Render.
+ */
+void vtkTclKeepGLDriver();
 
 /**
  * Any VTK object pointer as vtkObjectBase*, also where the generated code

@@ -141,6 +141,13 @@ private:
 };
 
 /**
+ * Opens the library of the VTK module that holds @a className, which
+ * registers the module's classes; false when no module of the build holds
+ * it or its library cannot be opened (vtkTclGenerated.cxx).
+ */
+bool vtkTclLoadGeneratedClass(Tcl_Interp* interp, const char* className);
+
+/**
  * Frees the record of a deleted instance command, releasing the reference
  * its name owns; @a inDelete marks the release as the runtime's deletion
  * (vtkTclInDelete), as when the command goes outside a call. A release left

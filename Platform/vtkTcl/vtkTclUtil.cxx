@@ -423,6 +423,17 @@ int vtkTclRuntime::Depth(const std::string& className, vtkObjectBase* obj) const
 vtkTclCommandFunction vtkTclRuntime::ProcFor(vtkObjectBase* obj, const char* fallback)
 {
   auto exact = this->Classes.find(obj->GetClassName());
+  if (exact == this->Classes.end())
+  {
+    // A class of VTK's modules whose library is not open yet: its module
+    // registers it (the interpreter result is kept).
+    Tcl_InterpState state = Tcl_SaveInterpState(this->Interp, TCL_OK);
+    if (vtkTclLoadGeneratedClass(this->Interp, obj->GetClassName()))
+    {
+      exact = this->Classes.find(obj->GetClassName());
+    }
+    Tcl_RestoreInterpState(this->Interp, state);
+  }
   if (exact != this->Classes.end() && this->Load(exact->second, true))
   {
     return exact->second.CommandProc;

@@ -181,6 +181,16 @@ vtkPolyData* FirstUnfitInput(vtkAlgorithm* algorithm, std::set<vtkAlgorithm*>& s
   return nullptr;
 }
 
+}
+
+bool vtkTclInputsAreValid(vtkAlgorithm* algorithm)
+{
+  std::set<vtkAlgorithm*> seen;
+  return !algorithm || !FirstUnfitInput(algorithm, seen);
+}
+
+namespace
+{
 vtkTclClassBinding AlgorithmBinding()
 {
   using T = vtkAlgorithm;
@@ -188,8 +198,7 @@ vtkTclClassBinding AlgorithmBinding()
     { "Update", {}, "void Update ();",
       [](vtkTclCall& c) {
         // VTK's filters trust a surface's point ids; a script's may be wrong.
-        std::set<vtkAlgorithm*> seen;
-        if (FirstUnfitInput(c.This<T>(), seen))
+        if (!vtkTclInputsAreValid(c.This<T>()))
         {
           return R::Error("an input surface has cells with missing points or too few points for their kind");
         }

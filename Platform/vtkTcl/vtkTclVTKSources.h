@@ -27,6 +27,14 @@ class vtkPolyData;
  */
 bool vtkTclCellsAreValid(vtkPolyData* pd);
 
+class vtkAlgorithm;
+
+/**
+ * 1 when no surface a script handed to @a algorithm, or to anything
+ * upstream of it, fails vtkTclCellsAreValid: what an update asks first.
+ */
+bool vtkTclInputsAreValid(vtkAlgorithm* algorithm);
+
 /** Registers every class of this file with @a interp. */
 void vtkTclRegisterVTKSources(Tcl_Interp* interp);
 

@@ -1,7 +1,9 @@
 """Wrapped method calls from Tcl against a no-op Tcl object command taking
 the same words, and against the same calls through VTK's own Python
 bindings, all in this run: three rounds alternating between the Tcl bench
-(bench_vtktcl_call) and the Python one, medians printed as ratios."""
+(bench_vtktcl_call) and the Python one, medians printed as ratios. The
+"gen:" calls go through the rows generated from VTK's headers and are also
+compared with the hand rows of the same methods."""
 import statistics
 import subprocess
 import sys
@@ -63,3 +65,16 @@ for name in PYTHON:
     print("%-16s %10.1f %10.1f %10.1f %12.2f %12.2f" % (name, wrapped, noop, python, wrapped / noop, wrapped / python))
 print("worst ratio wrapped / no-op:  %.2f (goal <= 1.5)" % worst_noop)
 print("worst ratio wrapped / Python: %.2f (goal <= 1.0)" % worst_python)
+
+print()
+print("%-20s %10s %10s %10s %12s %12s" % ("generated call", "gen ns", "hand ns", "Python ns", "gen/hand", "gen/Python"))
+worst_hand = worst_gen_python = 0.0
+for name in ("SetElement", "GetElement", "InsertNextPoint"):
+    gen = statistics.median(r["gen:" + name][0] for r in tcl_rounds)
+    hand = statistics.median(r[name][0] for r in tcl_rounds)
+    python = statistics.median(r[name] for r in python_rounds)
+    worst_hand = max(worst_hand, gen / hand)
+    worst_gen_python = max(worst_gen_python, gen / python)
+    print("%-20s %10.1f %10.1f %10.1f %12.2f %12.2f" % (name, gen, hand, python, gen / hand, gen / python))
+print("worst ratio generated / hand:   %.2f (goal <= 1.05)" % worst_hand)
+print("worst ratio generated / Python: %.2f (goal <= 1.0)" % worst_gen_python)

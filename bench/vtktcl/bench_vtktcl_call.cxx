@@ -3,7 +3,17 @@
 // way (Tcl_EvalObjv on words reused from call to call, as a loop body's
 // literals are). Prints one "case" line per call for bench_vtktcl.py and a
 // readable table.
+//
+// The "gen" cases call the same methods through the rows generated from
+// VTK's headers (the module libraries' tables, unmerged with the hand rows),
+// on objects made by class commands of their own.
+#include "vtkTclClassBinding.h"
+#include "vtkTclGenerated.h"
+#include "vtkTclLazyLibrary.h"
 #include "vtkTclUtil.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +29,39 @@ int NoOp(ClientData, Tcl_Interp* interp, int, Tcl_Obj* const[])
   Tcl_ResetResult(interp);
   return TCL_OK;
 }
+
+// The generated rows of a class with a hand table, as a class of their own.
+using LevelInfo = const vtkTclGeneratedClass* (*)(const char*);
+template <int Which>
+struct Generated
+{
+  static const vtkTclClass* Class;
+  static int CppCommand(vtkObject* op, Tcl_Interp* interp, int argc, const char* argv[])
+  {
+    return Class->Dispatch(op, interp, argc, argv);
+  }
+  static int Command(ClientData cd, Tcl_Interp* interp, int argc, const char* argv[])
+  {
+    return vtkTclInstanceCommand(cd, interp, argc, argv, CppCommand);
+  }
+  static bool Register(Tcl_Interp* interp, const char* module, const char* className,
+    const char* command, vtkTclNewInstanceFunction factory)
+  {
+    static vtkTclLazyLibrary lib(&Vtktcl_Init, (std::string("libvtkTcl") + module + ".so").c_str());
+    auto info = reinterpret_cast<LevelInfo>(lib.Symbol((std::string("vtkTclGeneratedLevel_") + module).c_str()));
+    const vtkTclGeneratedClass* cls = info ? info(className) : nullptr;
+    if (!cls)
+    {
+      std::fprintf(stderr, "no generated table of %s: %s\n", className, lib.GetError().c_str());
+      return false;
+    }
+    Class = new vtkTclClass(vtkTclGeneratedBinding(*cls, nullptr), Command, CppCommand);
+    vtkTclCreateNew(interp, command, factory, Command);
+    return true;
+  }
+};
+template <int Which>
+const vtkTclClass* Generated<Which>::Class = nullptr;
 
 struct Case
 {
@@ -68,6 +111,14 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "setup failed: %s\n", Tcl_GetStringResult(interp));
     return 1;
   }
+  if (!Generated<0>::Register(interp, "CommonMath", "vtkMatrix4x4", "genMatrix4x4",
+        vtkTclNewInstance<vtkMatrix4x4>) ||
+    !Generated<1>::Register(interp, "CommonCore", "vtkPoints", "genPoints", vtkTclNewInstance<vtkPoints>) ||
+    Tcl_Eval(interp, "genMatrix4x4 gm; genPoints gp") != TCL_OK)
+  {
+    std::fprintf(stderr, "setup of the generated classes failed: %s\n", Tcl_GetStringResult(interp));
+    return 1;
+  }
   Tcl_CreateObjCommand(interp, "noop", NoOp, nullptr, nullptr);
   const std::vector<Case> cases = {
     { "SetElement", { "m", "SetElement", "0", "0", "1" } },
@@ -75,6 +126,9 @@ int main(int argc, char** argv)
     { "Translate", { "t", "Translate", "1", "2", "3" } },
     { "InsertNextPoint", { "p", "InsertNextPoint", "1", "2", "3" } },
     { "GetMatrix", { "t", "GetMatrix" } },
+    { "gen:SetElement", { "gm", "SetElement", "0", "0", "1" } },
+    { "gen:GetElement", { "gm", "GetElement", "0", "0" } },
+    { "gen:InsertNextPoint", { "gp", "InsertNextPoint", "1", "2", "3" } },
   };
   std::printf("calls per round: %d (best of 3 rounds, alternating)\n", n);
   std::printf("%-18s %12s %12s %8s\n", "call", "wrapped ns", "no-op ns", "ratio");

@@ -49,6 +49,8 @@ int Runs = 0;
 void Setup()
 {
   Interp = Tcl_CreateInterp();
+  // Tcl's unknown and auto-loader open the generated classes' libraries.
+  Tcl_Init(Interp);
   Vtktcl_Init(Interp);
   Vtktcltesting_Init(Interp);
   vtkObject::GlobalWarningDisplayOff();

@@ -626,6 +626,48 @@ void IndexChecks(FunctionInfo* f, const std::vector<Param>& ps, std::vector<std:
     check(ps[0].Name, "s_->GetNumberOfPoints()");
     return;
   }
+  // Ports and connections of an algorithm.
+  if (SelfIsA("vtkAlgorithm") && integer(0) && f->Parameters[0]->Name &&
+    !std::strcmp(f->Parameters[0]->Name, "port"))
+  {
+    const bool output = name.find("Output") != std::string::npos;
+    check(ps[0].Name, output ? "s_->GetNumberOfOutputPorts()" : "s_->GetNumberOfInputPorts()");
+    if (!output && integer(1) && f->Parameters[1]->Name &&
+      (!std::strcmp(f->Parameters[1]->Name, "index") || !std::strcmp(f->Parameters[1]->Name, "connection") ||
+        !std::strcmp(f->Parameters[1]->Name, "idx")))
+    {
+      check(ps[1].Name, "s_->GetNumberOfInputConnections(" + ps[0].Name + ")");
+    }
+    return;
+  }
+  // The Nth item of a list the class counts (GetConcatenatedTransform i and
+  // GetNumberOfConcatenatedTransforms ...).
+  for (const char* verb : { "Get", "Set", "Remove" })
+  {
+    if (!integer(0) || !starts(verb))
+    {
+      continue;
+    }
+    std::string stem = name.substr(std::strlen(verb));
+    if (stem.rfind("Nth", 0) == 0)
+    {
+      stem = stem.substr(3);
+    }
+    for (const char* plural : { "s", "es", "" })
+    {
+      const std::string counter = "GetNumberOf" + stem + plural;
+      for (int k = 0; !stem.empty() && k < Class->NumberOfFunctions; ++k)
+      {
+        FunctionInfo* g = Class->Functions[k];
+        if (g->Name && counter == g->Name && g->NumberOfParameters == 0 && !g->IsStatic &&
+          g->Access == VTK_ACCESS_PUBLIC)
+        {
+          check(ps[0].Name, "s_->" + counter + "()");
+          return;
+        }
+      }
+    }
+  }
   if (SelfIsA("vtkDataSet") && ps.size() <= 2 && integer(0))
   {
     if (name == "GetPoint")
@@ -739,7 +781,28 @@ bool WrapMethod(FunctionInfo* f, int index, std::ostream& code, std::vector<Row>
   {
     checks.insert(checks.begin(), "if (!vtkTclCellsAreValid(s_)) return vtkTclCellsInvalid(c_);");
   }
+  // A data type VTK cannot make an array of leaves it with none to use.
+  if (!f->IsStatic && (n == "SetDataType" || n == "SetDataTypeTo") && ps.size() == 1 && ps[0].IsInteger)
+  {
+    checks.push_back("if (!vtkTclDataTypeValid(c_, " + ps[0].Name + ")) return vtkTclFailed(c_);");
+  }
+  // The same for what an algorithm's update reads from a script's surfaces.
+  if (!f->IsStatic && SelfIsA("vtkAlgorithm") && (n.rfind("Update", 0) == 0 || n == "Write"))
+  {
+    checks.insert(checks.begin(), "if (!vtkTclInputsAreValid(s_)) return vtkTclCellsInvalid(c_);");
+  }
 
+  // A window's first render loads the GL driver, which must stay loaded
+  // (see vtkTclKeepGLDriver).
+  if (!f->IsStatic && SelfIsA("vtkWindow") && n == "Render" && f->NumberOfParameters == 0)
+  {
+    const std::string none = "return vtkTclResult::None();";
+    const size_t at = result.find(none);
+    if (at != std::string::npos)
+    {
+      result.insert(at, "vtkTclKeepGLDriver(); ");
+    }
+  }
   const std::string inv = "m" + std::to_string(index);
   code << "vtkTclResult " << inv << "(vtkTclCall& c_) {";
   if (!f->IsStatic)

@@ -22,12 +22,17 @@ set tmp [makeDirectory pipelines-out]
 
 # Runs first: nothing before it names an imaging class.
 test pipelines-first-use {a module's library opens with the first use of one of its classes} -body {
-  set before [list [mapped libvtkTclImagingGeneral] [expr {"vtkImageGaussianSmooth" in [info commands]}]]
+  set before [list [mapped libvtkTclImagingGeneral] [llength [info commands vtkImageGaussianSmooth]]]
   vtkImageGaussianSmooth g
-  set r [list $before [mapped libvtkTclImagingGeneral] [g GetClassName] [g GetSuperClassName]]
+  set r [list $before [mapped libvtkTclImagingGeneral] [g GetClassName] [g GetSuperClassName] \
+    [llength [info commands vtkImageGaussianSmooth]]]
+  # An object of a class whose module has not registered yet (vtkInformation,
+  # CommonCore), handed to Tcl as a result, answers to its own class's methods.
+  set info [g GetInformation]
+  lappend r [$info GetClassName] [string is integer -strict [$info GetNumberOfKeys]]
   g Delete
   set r
-} -result {{0 1} 1 vtkImageGaussianSmooth vtkThreadedImageAlgorithm}
+} -result {{0 0} 1 vtkImageGaussianSmooth vtkThreadedImageAlgorithm 1 vtkInformation 1}
 
 test pipelines-cells {a surface from points and cells: InsertNextCell, InsertCellPoint, UpdateCellCount} -body {
   vtkPoints pts
@@ -63,10 +68,16 @@ test pipelines-cells-unfilled {a cell whose point count InsertCellPoint does not
   pd SetPolys polys
   vtkTriangleFilter tri
   tri SetInputData pd
-  list [catch {tri Update} e] $e
+  vtkXMLPolyDataWriter w
+  w SetInputData pd
+  w SetFileName [file join $::tmp unfilled.vtp]
+  list [catch {tri Update} e] $e [catch {tri Update 0} e] $e [catch {w Write} e] $e
 } -cleanup {
-  cleanup tri pd polys pts
-} -result {1 {an input surface has cells with missing points or too few points for their kind}}
+  cleanup w tri pd polys pts
+} -result [list \
+  1 {an input surface has cells with missing points or too few points for their kind} \
+  1 {Update: the surface has cells with missing points or too few points for their kind} \
+  1 {Write: the surface has cells with missing points or too few points for their kind}]
 
 test pipelines-chains {sources and filters of several modules joined by GetOutputPort} -body {
   vtkConeSource cone
@@ -227,6 +238,8 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   a SetNumberOfComponents 3
   a SetNumberOfTuples 2
   vtkPolyData pd
+  vtkPoints pts
+  vtkTransform t
   set r {}
   foreach call {
     {ids GetId 1}
@@ -238,12 +251,14 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
     {ids SetNumberOfIds -5}
     {ids SetNumberOfIds 2305843009213693952}
     {a InsertNextTuple3 1 2}
+    {pts SetDataType 99}
+    {t GetConcatenatedTransform 3}
   } {
     lappend r [catch $call e] $e
   }
   lappend r [ids GetId 0] [m GetElement 0 0] [a GetNumberOfTuples]
 } -cleanup {
-  cleanup pd a m ids
+  cleanup t pts pd a m ids
 } -result [list \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
   1 {precondition failed: 0 <= i && i < GetNumberOfIds()} \
@@ -254,6 +269,8 @@ test pipelines-checks {preconditions of VTK's headers and index ranges are Tcl e
   1 {count -5 of 1 x 8-byte values exceeds the size limit} \
   1 {count 2305843009213693952 of 1 x 8-byte values exceeds the size limit} \
   1 "Object named: a, could not find requested method: InsertNextTuple3\nor it was called with wrong arguments.\n" \
+  1 {SetDataType: 99 is not a data type of VTK's arrays} \
+  1 {GetConcatenatedTransform: index 3 out of range (the object holds none)} \
   7 1.0 2]
 
 test pipelines-bad-cells {generated methods that read a surface's cells refuse cells naming missing points} -body {
