@@ -161,6 +161,21 @@ proc answerQuestion {button} {
     after 20 [list answerQuestion $button]
   }
 }
+# Keys go to the window that has the focus: the main window must have it
+# (under load the X server may take a while to give it).
+proc focusMainWindow {} {
+  set top [$::ostrel::mainwindow GetWidgetName]
+  for {set i 0} {$i < 250} {incr i} {
+    set focus [focus]
+    if {$focus ne "" && [winfo toplevel $focus] eq $top} {
+      return $focus
+    }
+    focus -force $top
+    update
+    after 20
+  }
+  return $top
+}
 proc asked {} {
   return [expr {[winfo exists [$::ostrel::mainwindow GetWidgetName].saveChanges]}]
 }
@@ -202,12 +217,9 @@ test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled wh
   ::ostrel::updateEditMenu $edit
   lappend r [$edit entrycget 0 -state]
   # The keys, wherever the focus is in the main window.
-  set top [$::ostrel::mainwindow GetWidgetName]
-  focus -force $top
-  update
-  event generate [focus] <Control-Key-z>
+  event generate [focusMainWindow] <Control-Key-z>
   lappend r [nodeNames] [::ostrel::status]
-  event generate [focus] <Control-Key-Z>
+  event generate [focusMainWindow] <Control-Key-Z>
   lappend r [nodeNames] [::ostrel::status]
 } -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} Undone. {{} {} phantom} Redone.}
 
@@ -263,15 +275,12 @@ test question-1 {unsaved changes: Open Scene and the keys ask first; Save, Disca
   # Ctrl+S saves into the scene's file without asking; Ctrl+Q with changes
   # asks (Cancel: the host goes on).
   ::ostrel::loadModel $phantom
-  set top [$::ostrel::mainwindow GetWidgetName]
-  focus -force $top
-  update
   file delete $file
-  event generate [focus] <Control-Key-s>
+  event generate [focusMainWindow] <Control-Key-s>
   lappend r [::ostrel::sceneChanged] [file exists $file]
   ::ostrel::loadModel $phantom
   answerQuestion 2
-  event generate [focus] <Control-Key-q>
+  event generate [focusMainWindow] <Control-Key-q>
   lappend r [::ostrel::sceneChanged]
 } -result {1 0 0 1 1 1 0 1 0 1 0 0 1 1}
 
