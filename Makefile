@@ -54,15 +54,16 @@ test-asan: deps
 	  OSTREL_SANITIZED=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# The OpenIGTLink stream's tests under ThreadSanitizer (its receiver thread
-# and the GUI thread share the latest poses); only what those tests need is built.
+# The OpenIGTLink stream's tests under ThreadSanitizer (its receiver and
+# recorder threads and the GUI thread share the latest poses and the lines to
+# write); only what those tests need is built (the replay server plays a recording back).
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_ARGS) \
 	  -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
 	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target TestTRKIGTLink
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target TestTRKIGTLink tracker-replay-server
 	cd $(TSAN_BUILD) && env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600 -R '^IGTLink'
 

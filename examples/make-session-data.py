@@ -10,6 +10,13 @@
   (ms) and a 4x4 locator matrix (column 0 tip, column 1 shaft direction,
   column 2 transverse direction) in patient space, with seeded noise. The
   probe dwells on each landmark in turn; one dwell is deliberately 3 mm off.
+- head-ct.nii.gz and head-ct-dicom/: a small CT of the phantom, int16 in
+  Hounsfield units (air -1000, soft tissue 40, a 5 mm skull shell 1200 and a
+  3 mm metal bead of 3000 on each landmark), 160 x 160 x 140 voxels of
+  1.25 mm in the phantom's image space: as NIfTI-1 (Debian's python3-nibabel)
+  and as a DICOM series of one file per slice, RLE-compressed, with real
+  patient position and orientation tags (Debian's python3-pydicom). Both
+  place every voxel at the same RAS position.
 
 Run it again to regenerate the same files (the noise is seeded):
 
@@ -98,6 +105,90 @@ def locator_matrix(tip, direction, transverse):
     return m
 
 
+CT_SIZE = (160, 160, 140)  # i, j, k
+CT_SPACING = 1.25            # mm
+SKULL_MM = 5.0
+BEAD_RADIUS_MM = 1.5
+
+
+def ct_geometry():
+    """IJK to RAS of the CT: axial slices, rows along patient left (LPS +x),
+    columns towards posterior (LPS +y), the grid centred on the phantom."""
+    m = np.diag([-CT_SPACING, -CT_SPACING, CT_SPACING, 1.0])
+    m[:3, 3] = -(m[:3, :3] @ ((np.array(CT_SIZE) - 1) / 2.0))
+    return m
+
+
+def ct_voxels(landmarks):
+    """Hounsfield units, indexed [k, j, i], at each voxel's RAS position."""
+    m = ct_geometry()
+    k, j, i = np.meshgrid(*(np.arange(n) for n in CT_SIZE[::-1]), indexing="ij")
+    ras = np.stack([i, j, k], axis=-1) @ m[:3, :3].T + m[:3, 3]
+    outer = np.sum((ras / RADII) ** 2, axis=-1) <= 1.0
+    inner = np.sum((ras / (RADII - SKULL_MM)) ** 2, axis=-1) <= 1.0
+    hu = np.full(ras.shape[:3], -1000, np.int16)
+    hu[outer] = 1200
+    hu[inner] = 40
+    for p in landmarks:
+        hu[np.sum((ras - p) ** 2, axis=-1) <= BEAD_RADIUS_MM ** 2] = 3000
+    return hu
+
+
+def write_ct(landmarks):
+    import nibabel
+    import pydicom
+    from pydicom.dataset import Dataset, FileMetaDataset
+    from pydicom.uid import ExplicitVRLittleEndian, RLELossless
+
+    hu = ct_voxels(landmarks)
+    m = ct_geometry()
+    image = nibabel.Nifti1Image(hu.transpose(2, 1, 0), m)
+    image.header.set_xyzt_units("mm")
+    nibabel.save(image, os.path.join(DATA, "head-ct.nii.gz"))
+
+    folder = os.path.join(DATA, "head-ct-dicom")
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    # Fixed UIDs, so that running the script again writes the same files.
+    root = "1.2.826.0.1.3680043.10.1084."
+    lps = np.diag([-1.0, -1.0, 1.0])
+    for k in range(CT_SIZE[2]):
+        position = lps @ (m[:3, :3] @ [0, 0, k] + m[:3, 3])
+        meta = FileMetaDataset()
+        meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+        meta.MediaStorageSOPInstanceUID = root + "3.%d" % (k + 1)
+        meta.TransferSyntaxUID = ExplicitVRLittleEndian
+        ds = Dataset()
+        ds.file_meta = meta
+        ds.is_little_endian, ds.is_implicit_VR = True, False
+        ds.SOPClassUID = meta.MediaStorageSOPClassUID
+        ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+        ds.StudyInstanceUID = root + "1"
+        ds.SeriesInstanceUID = root + "2"
+        ds.FrameOfReferenceUID = root + "4"
+        ds.Modality = "CT"
+        ds.PatientName = "Phantom^Head"
+        ds.PatientID = "PHANTOM"
+        ds.SeriesDescription = "Head phantom"
+        ds.InstanceNumber = k + 1
+        ds.ImagePositionPatient = ["%.4f" % v for v in position]
+        ds.ImageOrientationPatient = ["1", "0", "0", "0", "1", "0"]
+        ds.PixelSpacing = ["%.4f" % CT_SPACING] * 2
+        ds.SliceThickness = "%.4f" % CT_SPACING
+        ds.SliceLocation = "%.4f" % position[2]
+        ds.SamplesPerPixel = 1
+        ds.PhotometricInterpretation = "MONOCHROME2"
+        ds.Rows, ds.Columns = CT_SIZE[1], CT_SIZE[0]
+        ds.BitsAllocated, ds.BitsStored, ds.HighBit = 16, 16, 15
+        ds.PixelRepresentation = 1
+        ds.RescaleIntercept, ds.RescaleSlope = "0", "1"
+        ds.WindowCenter, ds.WindowWidth = "40", "400"
+        ds.PixelData = np.ascontiguousarray(hu[k]).tobytes()
+        ds.compress(RLELossless)
+        ds.save_as(os.path.join(folder, "slice%03d.dcm" % (k + 1)), write_like_original=False)
+
+
 def main():
     os.makedirs(DATA, exist_ok=True)
     rng = np.random.default_rng(20261218)
@@ -109,6 +200,7 @@ def main():
         for (name, _, _), p in zip(LANDMARKS, image_points):
             f.write("%s %.4f %.4f %.4f\n" % ((name,) + tuple(p)))
         f.write("target %.4f %.4f %.4f\n" % tuple(TARGET))
+    write_ct(image_points)
     with open(os.path.join(DATA, "true-pose.txt"), "w") as f:
         f.write("# image to patient, 4x4 by rows; used only to score the registration\n")
         for row in pose:

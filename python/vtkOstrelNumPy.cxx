@@ -11,9 +11,12 @@
 #include <numpy/arrayobject.h>
 
 #include "vtkOstrelNumPy.h"
+#include "vtkOstrelNumPyVolumes.h"
 #include "vtkOstrelTkinter.h"
 #include "vtkTclUtil.h"
 
+#include <vtkAOSDataArrayTemplate.h>
+#include <vtkBuffer.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkFeatures.h>
@@ -23,16 +26,18 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
-
-#include <sys/mman.h>
+#include <vector>
 
 // Shared view memory gives buffers VTK allocated back to free().
 #ifdef VTK_USE_MEMKIND
@@ -199,6 +204,56 @@ void* LookUp(long address, const char* name, const char* className, const char* 
 }
 
 /**
+ * The free function of a contiguous VTK array's buffer. vtkBuffer keeps it
+ * protected and offers no accessor; a member pointer named through a class
+ * derived from it reads it without touching the object's layout.
+ */
+template <typename T>
+struct BufferAccess : vtkBuffer<T>
+{
+  static vtkFreeingFunction FreeFunction(vtkBuffer<T>* buffer)
+  {
+    return buffer->*(&BufferAccess::DeleteFunction);
+  }
+};
+
+template <typename T>
+struct AOSAccess : vtkAOSDataArrayTemplate<T>
+{
+  static vtkBuffer<T>* BufferOf(vtkAOSDataArrayTemplate<T>* array)
+  {
+    return array->*(&AOSAccess::Buffer);
+  }
+};
+
+template <typename T>
+bool TypedFreeFunction(vtkDataArray* array, vtkFreeingFunction& freeing)
+{
+  auto* aos = vtkAOSDataArrayTemplate<T>::FastDownCast(array);
+  if (!aos)
+  {
+    return false;
+  }
+  freeing = BufferAccess<T>::FreeFunction(AOSAccess<T>::BufferOf(aos));
+  return true;
+}
+
+/**
+ * How @a array's values were allocated: true with @a freeing set when it is
+ * an array of VTK's contiguous kind, whose buffer then is released by
+ * @a freeing (null: the memory is someone else's, VTK never frees it).
+ */
+bool BufferFreeFunction(vtkDataArray* array, vtkFreeingFunction& freeing)
+{
+  switch (array->GetDataType())
+  {
+    vtkTemplateMacro(return TypedFreeFunction<VTK_TT>(array, freeing));
+    default:
+      return false;
+  }
+}
+
+/**
  * Values that a data array and the NumPy views of it share. The block is
  * freed by whichever lets go of it last: an array that reallocates, empties
  * or drops its values releases its reference through the free function VTK
@@ -211,7 +266,9 @@ class SharedValues
 public:
   /**
    * @a array's values as a shared block, with a reference taken for the
-   * caller; the array's values move into a block (one copy) the first time.
+   * caller. A buffer that VTK allocated (with malloc) becomes the block as
+   * it is: the array only changes the function that frees it. Values in
+   * memory VTK does not own move into a block (one copy) the first time.
    * Null when the array is not one contiguous buffer or memory runs out.
    */
   static void* Share(vtkDataArray* array)
@@ -231,6 +288,18 @@ public:
         return current;
       }
     }
+    vtkFreeingFunction freeing = nullptr;
+    if (BufferFreeFunction(array, freeing) && (freeing == &std::free || freeing == &Release))
+    {
+      // Release frees a buffer it does not know with free(), so one that
+      // VTK allocated after an earlier view is adopted the same way.
+      {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Live.emplace(current, 2); // the array's reference and the caller's
+      }
+      array->SetArrayFreeFunction(&SharedValues::Release);
+      return current;
+    }
     const size_t bytes = values * static_cast<size_t>(array->GetDataTypeSize());
     void* block = std::malloc(bytes);
     if (!block)
@@ -240,7 +309,7 @@ public:
     std::memcpy(block, current, bytes);
     {
       std::lock_guard<std::mutex> lock(Mutex);
-      Live.emplace(block, 2); // the array's reference and the caller's
+      Live.emplace(block, 2);
     }
     array->SetVoidArray(block, values, 0,
       vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
@@ -377,61 +446,99 @@ PyArrayObject* NativeBlock(PyArrayObject* source)
 }
 
 /**
- * Makes @a target a copy of the @a values values of @a block, read in place
- * through a data array over its memory. VTK's copy keeps the target's own
- * type, reuses its buffer when the size matches and runs in parallel.
+ * Copies @a bytes from @a source to @a target. Into memory in use the copy
+ * is bound by memory bandwidth, which one thread nearly fills: more would
+ * only spend processor time waiting for it. Into @a fresh memory the cost
+ * is the kernel's, faulting every page in, and threads share that out: one
+ * for every full 64 MB at most.
  */
-void CopyBlock(
-  vtkDataArray* target, PyArrayObject* block, int vtkType, npy_intp components, size_t values)
+void CopyBytes(void* target, const void* source, size_t bytes, bool fresh)
 {
-  vtkSmartPointer<vtkDataArray> over =
-    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
-  over->SetName("scalars");
-  over->SetNumberOfComponents(static_cast<int>(components));
-  // save = 1: the memory stays NumPy's.
-  over->SetVoidArray(PyArray_DATA(block), static_cast<vtkIdType>(values), 1);
-  target->DeepCopy(over);
+  constexpr size_t BytesPerThread = size_t(64) << 20;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = fresh ? std::min(cores, bytes / BytesPerThread) : 1;
+  if (threads <= 1)
+  {
+    std::memcpy(target, source, bytes);
+    return;
+  }
+  // Whole pages per thread, so that no two threads fault in the same one.
+  const size_t chunk = (bytes / threads + 4095) & ~size_t(4095);
+  auto* to = static_cast<char*>(target);
+  const auto* from = static_cast<const char*>(source);
+  std::vector<std::thread> workers;
+  size_t begin = chunk; // the calling thread copies the first chunk
+  try
+  {
+    for (; begin < bytes; begin += chunk)
+    {
+      const size_t length = std::min(chunk, bytes - begin);
+      workers.emplace_back([=] { std::memcpy(to + begin, from + begin, length); });
+    }
+  }
+  catch (const std::system_error&)
+  {
+    // No thread to be had: the rest is copied here.
+    std::memcpy(to + begin, from + begin, bytes - begin);
+  }
+  std::memcpy(to, from, std::min(chunk, bytes));
+  for (std::thread& worker : workers)
+  {
+    worker.join();
+  }
 }
 
 /**
- * Large fresh buffers are first touched by the copy: with huge pages that
- * costs one fault per 2 MB instead of one per 4 KB (as NumPy does for its
- * own buffers).
+ * Makes @a target a copy of the @a values values of @a block, as VTK's
+ * DeepCopy from an array named "scalars" over the block would: the target
+ * keeps its own type, and its name, lookup table and information end as
+ * that copy leaves them. A target of the block's type and of VTK's
+ * contiguous layout receives the bytes straight (its buffer reused when its
+ * size is the copy's); any other goes through VTK's copy, which converts.
+ * @a fresh says that the target's buffer was just allocated and never
+ * written. False, with MemoryError set, when the target cannot be given the
+ * memory.
  */
-const uintptr_t HugePage = uintptr_t(1) << 21;
-const size_t HugeAdviceMinimum = 4 * HugePage;
-
-void AdviseHugePages(void* buffer, size_t bytes)
+bool CopyBlock(vtkDataArray* target, PyArrayObject* block, int vtkType, npy_intp components,
+  size_t values, bool fresh)
 {
-  const uintptr_t huge = HugePage;
-  if (!buffer || bytes < HugeAdviceMinimum)
+  auto arrayOf = [&](vtkIdType count, void* data) {
+    vtkSmartPointer<vtkDataArray> over =
+      vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(vtkType));
+    over->SetName("scalars");
+    over->SetNumberOfComponents(static_cast<int>(components));
+    // save = 1: the memory stays NumPy's.
+    over->SetVoidArray(data, count, 1);
+    return over;
+  };
+  if (values == 0 || target->GetDataType() != vtkType || !target->HasStandardMemoryLayout())
   {
-    return;
+    target->DeepCopy(arrayOf(static_cast<vtkIdType>(values), PyArray_DATA(block)));
+    return true;
   }
-  uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(huge - 1);
-  if (end > begin)
+  if (target->HasInformation() || target->GetSize() != static_cast<vtkIdType>(values))
   {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // The copy of an empty array sets what the copy sets and frees the old
+    // buffer, so the new one is allocated without copying the old values.
+    target->DeepCopy(arrayOf(0, nullptr));
+    fresh = true;
   }
-}
-
-/**
- * Gives a large target that must change size a fresh buffer of the copy's
- * size before VTK's copy fills it, so that the buffer can use huge pages.
- */
-void Presize(vtkDataArray* target, npy_intp components, size_t values)
-{
-  size_t bytes = values * static_cast<size_t>(target->GetDataTypeSize());
-  if (!target->HasStandardMemoryLayout() || bytes < HugeAdviceMinimum ||
-    target->GetSize() == static_cast<vtkIdType>(values))
+  else
   {
-    return;
+    target->SetName("scalars");
+    target->SetLookupTable(nullptr);
+    target->SetNumberOfComponents(static_cast<int>(components));
   }
-  target->Initialize();
-  target->SetNumberOfComponents(static_cast<int>(components));
   target->SetNumberOfTuples(static_cast<vtkIdType>(values / components));
-  AdviseHugePages(target->GetVoidPointer(0), bytes);
+  if (target->GetNumberOfValues() != static_cast<vtkIdType>(values) || !target->GetVoidPointer(0))
+  {
+    PyErr_NoMemory();
+    return false;
+  }
+  CopyBytes(target->GetVoidPointer(0), PyArray_DATA(block),
+    values * static_cast<size_t>(target->GetDataTypeSize()), fresh);
+  target->Modified();
+  return true;
 }
 
 /** True when the bytes of @a array may lie in [begin, begin + bytes). */
@@ -670,6 +777,7 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
   // The scalars receive the one copy of the payload; the image is rebuilt
   // around them only once they are complete.
   vtkSmartPointer<vtkDataArray> scalars = ReusableScalars(image, vtkType, components, values, block);
+  const bool fresh = !scalars;
   if (!scalars)
   {
     // A fresh array, so a source that views the old scalars stays valid
@@ -684,10 +792,13 @@ PyObject* ArrayTovtkImageData(PyObject*, PyObject* args)
       Py_DECREF(block);
       return PyErr_NoMemory();
     }
-    AdviseHugePages(scalars->GetVoidPointer(0), bytes);
   }
-  CopyBlock(scalars, block, vtkType, components, values);
+  const bool copied = CopyBlock(scalars, block, vtkType, components, values, fresh);
   Py_DECREF(block);
+  if (!copied)
+  {
+    return nullptr;
+  }
 
   vtkNew<vtkImageData> copy;
   copy->SetExtent(0, static_cast<int>(x) - 1, 0, static_cast<int>(y) - 1, 0,
@@ -768,9 +879,12 @@ PyObject* ArrayTovtkDataArray(PyObject*, PyObject* args)
     }
     block = apart;
   }
-  Presize(target, components, values);
-  CopyBlock(target, block, vtkType, components, values);
+  const bool copied = CopyBlock(target, block, vtkType, components, values, false);
   Py_DECREF(block);
+  if (!copied)
+  {
+    return nullptr;
+  }
   Py_RETURN_NONE;
 }
 
@@ -864,6 +978,8 @@ PyMethodDef OstrelMethods[] = {
     "As vtkObjectAddObserver, with the event given by its number (for\n"
     "events of the system's own, such as the scene's). Answers the\n"
     "observer's tag." },
+  { "vtkXDOCScalarVolumeNodeToArrays", vtkOstrelVolumeToArrays, METH_VARARGS, vtkOstrelVolumeToArraysDoc },
+  { "ArrayTovtkXDOCScalarVolumeNode", vtkOstrelArrayToVolume, METH_VARARGS, vtkOstrelArrayToVolumeDoc },
   { nullptr, nullptr, 0, nullptr },
 };
 

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+extern "C" void init_ostrelvtk(void);
+
 namespace
 {
 
@@ -341,6 +343,8 @@ bool SetUpBridge(Tcl_Interp* tkinterInterp, const CommandLine& line)
   {
     PyErr_Print();
   }
+  // The host's VTK objects as vtkmodules objects, for the ostrel package.
+  init_ostrelvtk();
   return InsertScriptFolder(line);
 }
 

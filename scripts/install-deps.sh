@@ -8,10 +8,11 @@ packages=(
   libvtk9-dev tcl8.6-dev tk8.6-dev tcllib
   python3-dev python3-numpy python3-tk python3-hypothesis python3-vtk9
   xvfb xauth x11-apps imagemagick
-  libgtest-dev libexpat1-dev
+  libgtest-dev libexpat1-dev zlib1g-dev
   libopenigtlink-dev libpython3.11-testsuite dpkg-dev
   clang libclang-rt-14-dev
   locales
+  libgdcm-dev libvtkgdcm-dev python3-nibabel python3-pydicom
 )
 
 missing=()

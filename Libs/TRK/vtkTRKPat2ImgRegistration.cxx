@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <new>
 
 vtkObjectFactoryNewMacro(vtkTRKPat2ImgRegistration);
@@ -145,6 +146,13 @@ void vtkTRKPat2ImgRegistration::SetNumberOfPoints(int no)
   this->SourceLandmarks = source;
   this->SourceLandmarks->Register(this);
   this->NumberOfPoints = no;
+  this->GivenPairs.assign(static_cast<size_t>(no), false);
+  this->RefusedPairs.clear();
+}
+
+int vtkTRKPat2ImgRegistration::GetFirstRefusedPair() const
+{
+  return this->RefusedPairs.empty() ? -1 : *this->RefusedPairs.begin();
 }
 
 void vtkTRKPat2ImgRegistration::AddPoint(
@@ -165,11 +173,25 @@ void vtkTRKPat2ImgRegistration::AddPoint(
         [](float c) { return std::isfinite(c); }))
   {
     vtkErrorMacro(<< "AddPoint: coordinates of pair " << id << " are not finite (" << t1 << " "
-                  << t2 << " " << t3 << " " << s1 << " " << s2 << " " << s3 << ")");
+                  << t2 << " " << t3 << " " << s1 << " " << s2 << " " << s3
+                  << "); single precision holds at most " << std::numeric_limits<float>::max()
+                  << " in magnitude");
+    // A pair that never held a point would be fitted at the origin.
+    if (id < this->TargetLandmarks->GetNumberOfPoints() &&
+      !(static_cast<size_t>(id) < this->GivenPairs.size() && this->GivenPairs[id]))
+    {
+      this->RefusedPairs.insert(id);
+    }
     return;
   }
   InsertPointZeroFilled(this->TargetLandmarks, id, t1, t2, t3);
   InsertPointZeroFilled(this->SourceLandmarks, id, s1, s2, s3);
+  if (static_cast<size_t>(id) >= this->GivenPairs.size())
+  {
+    this->GivenPairs.resize(static_cast<size_t>(id) + 1, false);
+  }
+  this->GivenPairs[id] = true;
+  this->RefusedPairs.erase(id);
 }
 
 int vtkTRKPat2ImgRegistration::DoRegistration()
@@ -191,6 +213,14 @@ int vtkTRKPat2ImgRegistration::DoRegistration()
   {
     vtkErrorMacro(<< "vtkTRKPat2ImgRegistration::DoRegistration(): TargetLandmarks != "
                      "SourceLandmarks in terms of number of points.");
+    return 1;
+  }
+  const int refused = this->GetFirstRefusedPair();
+  if (refused >= 0 && refused < targetCount)
+  {
+    vtkErrorMacro(<< "vtkTRKPat2ImgRegistration::DoRegistration(): pair " << refused
+                  << " holds no point: AddPoint refused its coordinates, which are not finite "
+                     "in single precision.");
     return 1;
   }
   // Points on one line leave the rotation about that line free: any answer

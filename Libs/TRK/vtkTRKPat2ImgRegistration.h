@@ -16,6 +16,9 @@
 
 #include <vtkObject.h>
 
+#include <set>
+#include <vector>
+
 class vtkMatrix4x4;
 class vtkPoints;
 
@@ -45,14 +48,18 @@ public:
    * Sets target point @a id to (t1, t2, t3) and source point @a id to
    * (s1, s2, s3); an index beyond the current size grows both sets.
    * Before SetNumberOfPoints, with a negative index, or with an infinite or
-   * NaN coordinate, it is an error and changes nothing.
+   * NaN coordinate, it is an error and changes nothing. (A double beyond the
+   * range of a float, 1e300 say, arrives here as infinite.) A pair refused so
+   * that holds no accepted point is remembered: DoRegistration then fails
+   * naming it, instead of fitting the origin in its place.
    */
   void AddPoint(int id, float t1, float t2, float t3, float s1, float s2, float s3);
 
   /**
    * Fits the rigid transform: 0 on success, 1 on failure (reported as a VTK
-   * error), which also covers target or source points that lie on one line
-   * (the rotation about it would be a guess) and a fit that is not finite.
+   * error), which also covers a pair whose AddPoint was refused and that
+   * holds no point, target or source points that lie on one line (the
+   * rotation about it would be a guess) and a fit that is not finite.
    * A failure keeps the previous result.
    */
   int DoRegistration();
@@ -65,6 +72,14 @@ protected:
   vtkPoints* TargetLandmarks;
   vtkMatrix4x4* LandmarkTransformMatrix;
   int NumberOfPoints;
+
+  /** The lowest index of a pair that AddPoint refused and that holds no point, or -1. */
+  int GetFirstRefusedPair() const;
+
+  /** Per index of the point sets: whether AddPoint ever set the pair. */
+  std::vector<bool> GivenPairs;
+  /** Pairs whose AddPoint was refused before any was accepted. */
+  std::set<int> RefusedPairs;
 
 private:
   vtkTRKPat2ImgRegistration(const vtkTRKPat2ImgRegistration&) = delete;

@@ -1,5 +1,7 @@
 #include "vtkTRKIGTLinkReceiver.h"
 
+#include "vtkTRKIGTLinkRecorder.h"
+
 #include <igtlMessageHeader.h>
 #include <igtlPositionMessage.h>
 #include <igtlQuaternionTrackingDataMessage.h>
@@ -22,144 +24,14 @@
 
 namespace
 {
-// The fixed layout of an OpenIGTLink header (all fields big-endian).
-constexpr std::size_t HeaderSize = 58;
-constexpr std::size_t TypeOffset = 2;
-constexpr std::size_t TypeSize = 12;
-constexpr std::size_t NameOffset = 14;
-constexpr std::size_t NameSize = 20;
-constexpr std::size_t TimestampOffset = 34;
-constexpr std::size_t BodySizeOffset = 42;
-constexpr std::size_t CrcOffset = 50;
-
-// Sizes of the bodies this receiver reads.
-constexpr std::size_t TransformBodySize = 48;
-constexpr std::size_t PositionBodySize = 28;
-constexpr std::size_t TDataElementSize = 70;
-constexpr std::size_t QTDataElementSize = 50;
+using Message = vtkTRKIGTLinkMessage;
 
 constexpr int ConnectTimeoutMs = 5000;
 constexpr int SendTimeoutMs = 1000;
 constexpr int FirstRetryDelayMs = 500;
 constexpr int LastRetryDelayMs = 5000;
-
-std::uint64_t BigEndian(const unsigned char* p, int bytes)
-{
-  std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i)
-  {
-    v = (v << 8) | p[i];
-  }
-  return v;
-}
-
-// A type name is printable ASCII up to its first NUL and not empty; anything
-// else means the bytes read are not a header.
-bool IsTypeName(const unsigned char* p)
-{
-  if (p[0] == 0)
-  {
-    return false;
-  }
-  for (std::size_t i = 0; i < TypeSize && p[i] != 0; ++i)
-  {
-    if (p[i] < 0x20 || p[i] > 0x7e)
-    {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The name in a fixed field of @a size bytes (NUL-terminated or not), as
-// valid UTF-8: every byte that does not start a well-formed sequence becomes
-// U+FFFD.
-std::string CleanName(const unsigned char* p, std::size_t size)
-{
-  std::size_t n = 0;
-  while (n < size && p[n] != 0)
-  {
-    ++n;
-  }
-  std::string out;
-  out.reserve(n);
-  std::size_t i = 0;
-  while (i < n)
-  {
-    const unsigned char c = p[i];
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-    bool ok = len > 0 && i + len <= n;
-    std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    for (std::size_t k = 1; ok && k < len; ++k)
-    {
-      ok = (p[i + k] & 0xc0) == 0x80;
-      cp = (cp << 6) | (p[i + k] & 0x3f);
-    }
-    static const std::uint32_t smallest[5] = { 0, 0, 0x80, 0x800, 0x10000 };
-    ok = ok && cp >= smallest[len] && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
-    if (ok)
-    {
-      out.append(reinterpret_cast<const char*>(p + i), len);
-      i += len;
-    }
-    else
-    {
-      out.append("\xef\xbf\xbd");
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool AllFinite(const double* v, int n)
-{
-  for (int i = 0; i < n; ++i)
-  {
-    if (!std::isfinite(v[i]))
-    {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The homogeneous matrix of a position and a quaternion (x, y, z, w), which
-// is normalised first; false when it has no length or an entry is not finite.
-bool PoseFromQuaternion(const float p[3], const float q[4], double m[16])
-{
-  const double x = q[0], y = q[1], z = q[2], w = q[3];
-  const double norm = std::sqrt(x * x + y * y + z * z + w * w);
-  if (!std::isfinite(norm) || norm == 0.0)
-  {
-    return false;
-  }
-  const double a = x / norm, b = y / norm, c = z / norm, d = w / norm;
-  const double r[9] = { 1 - 2 * (b * b + c * c), 2 * (a * b - c * d), 2 * (a * c + b * d),
-    2 * (a * b + c * d), 1 - 2 * (a * a + c * c), 2 * (b * c - a * d), 2 * (a * c - b * d),
-    2 * (b * c + a * d), 1 - 2 * (a * a + b * b) };
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
-      m[4 * i + j] = r[3 * i + j];
-    }
-    m[4 * i + 3] = p[i];
-  }
-  m[12] = m[13] = m[14] = 0.0;
-  m[15] = 1.0;
-  return AllFinite(m, 16);
-}
-
-void PoseFromMatrix(igtl::Matrix4x4& in, double m[16])
-{
-  for (int i = 0; i < 4; ++i)
-  {
-    for (int j = 0; j < 4; ++j)
-    {
-      m[4 * i + j] = in[i][j];
-    }
-  }
-}
+// Intervals between two poses longer than this are gaps, not the period.
+constexpr double LongestPeriodMs = 1000;
 
 std::string ConnectError(int error)
 {
@@ -408,53 +280,6 @@ int ConnectTo(const std::string& host, int port, int wakeFd, const std::atomic<b
   return fd;
 }
 
-enum class Kind
-{
-  Other,
-  Transform,
-  Position,
-  TData,
-  QTData
-};
-
-Kind KindOf(const unsigned char* type)
-{
-  const std::string name(reinterpret_cast<const char*>(type), ::strnlen(reinterpret_cast<const char*>(type), TypeSize));
-  if (name == "TRANSFORM")
-  {
-    return Kind::Transform;
-  }
-  if (name == "POSITION")
-  {
-    return Kind::Position;
-  }
-  if (name == "TDATA")
-  {
-    return Kind::TData;
-  }
-  if (name == "QTDATA")
-  {
-    return Kind::QTData;
-  }
-  return Kind::Other;
-}
-
-bool BodySizeFits(Kind kind, std::uint64_t size)
-{
-  switch (kind)
-  {
-    case Kind::Transform:
-      return size == TransformBodySize;
-    case Kind::Position:
-      return size == PositionBodySize;
-    case Kind::TData:
-      return size % TDataElementSize == 0;
-    case Kind::QTData:
-      return size % QTDataElementSize == 0;
-    default:
-      return true;
-  }
-}
 }
 
 vtkTRKIGTLinkReceiver::vtkTRKIGTLinkReceiver()
@@ -502,13 +327,27 @@ void vtkTRKIGTLinkReceiver::Stop()
 std::string vtkTRKIGTLinkReceiver::GetState() const
 {
   std::lock_guard<std::mutex> guard(this->Lock);
+  if (!this->RetryReason.empty())
+  {
+    const double left = std::chrono::duration<double>(this->RetryAt - Clock::now()).count();
+    const long seconds = std::max(1L, static_cast<long>(std::ceil(left)));
+    return "lost: " + this->RetryReason + ", retrying in " + std::to_string(seconds) + " s";
+  }
   return this->State;
+}
+
+void vtkTRKIGTLinkReceiver::SetRetry(const std::string& reason, int delayMs)
+{
+  std::lock_guard<std::mutex> guard(this->Lock);
+  this->RetryReason = reason;
+  this->RetryAt = Clock::now() + std::chrono::milliseconds(delayMs);
 }
 
 void vtkTRKIGTLinkReceiver::SetState(const std::string& state)
 {
   std::lock_guard<std::mutex> guard(this->Lock);
   this->State = state;
+  this->RetryReason.clear();
 }
 
 void vtkTRKIGTLinkReceiver::SetIdleState(const std::string& state)
@@ -564,9 +403,53 @@ void vtkTRKIGTLinkReceiver::Reset()
   this->Names.clear();
   this->Latest.clear();
   this->Index.clear();
+  this->Metadata.clear();
   this->Messages = 0;
   this->Rejected = 0;
   this->Poses = 0;
+}
+
+bool vtkTRKIGTLinkReceiver::GetMetadata(
+  const std::string& name, const std::string& key, std::string& value) const
+{
+  std::lock_guard<std::mutex> guard(this->Lock);
+  auto it = this->Metadata.find(name);
+  if (it == this->Metadata.end() || !it->second)
+  {
+    return false;
+  }
+  for (const auto& entry : *it->second)
+  {
+    if (entry.first == key)
+    {
+      value = entry.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> vtkTRKIGTLinkReceiver::GetMetadataKeys(const std::string& name) const
+{
+  std::vector<std::string> keys;
+  std::lock_guard<std::mutex> guard(this->Lock);
+  auto it = this->Metadata.find(name);
+  if (it != this->Metadata.end() && it->second)
+  {
+    for (const auto& entry : *it->second)
+    {
+      keys.push_back(entry.first);
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+void vtkTRKIGTLinkReceiver::SetRecorder(std::shared_ptr<vtkTRKIGTLinkRecorder> recorder)
+{
+  std::lock_guard<std::mutex> guard(this->Lock);
+  this->Recorder = std::move(recorder);
 }
 
 bool vtkTRKIGTLinkReceiver::WaitForWake(int milliseconds)
@@ -586,48 +469,147 @@ bool vtkTRKIGTLinkReceiver::WaitForWake(int milliseconds)
   return this->StopRequested;
 }
 
-void vtkTRKIGTLinkReceiver::Keep(const std::vector<std::pair<std::string, Pose>>& poses)
+void vtkTRKIGTLinkReceiver::Keep(const Message::Header& header, Message::Content& content)
 {
-  std::lock_guard<std::mutex> guard(this->Lock);
-  const auto now = Clock::now();
-  for (const auto& named : poses)
+  std::shared_ptr<vtkTRKIGTLinkRecorder> recorder;
+  std::shared_ptr<const Entries> metadata;
+  if (header.Version >= 2)
   {
-    auto it = this->Index.find(named.first);
-    std::size_t slot;
-    if (it != this->Index.end())
-    {
-      slot = it->second;
-    }
-    else
-    {
-      slot = this->Names.size();
-      this->Names.push_back(named.first);
-      this->Latest.emplace_back();
-      this->Index.emplace(named.first, slot);
-    }
-    Pose& kept = this->Latest[slot];
-    kept = named.second;
-    kept.Arrival = now;
-    kept.Sequence = this->NextSequence++;
+    metadata = std::make_shared<const Entries>(content.Metadata);
   }
+  {
+    std::lock_guard<std::mutex> guard(this->Lock);
+    const auto now = Clock::now();
+    // New names beyond the cap are dropped, so that a server cannot grow
+    // the device table without bound.
+    std::size_t kept = 0;
+    for (Message::NamedPose& named : content.Poses)
+    {
+      auto it = this->Index.find(named.Name);
+      std::size_t slot;
+      if (it != this->Index.end())
+      {
+        slot = it->second;
+      }
+      else if (this->Names.size() < MaximumNumberOfDevices)
+      {
+        slot = this->Names.size();
+        this->Names.push_back(named.Name);
+        this->Latest.emplace_back();
+        this->Index.emplace(named.Name, slot);
+      }
+      else
+      {
+        content.Dropped = true;
+        continue;
+      }
+      Pose& pose = this->Latest[slot];
+      if (pose.Count > 0)
+      {
+        const double ms = std::chrono::duration<double, std::milli>(now - pose.Arrival).count();
+        if (ms <= LongestPeriodMs)
+        {
+          pose.PeriodMs = pose.PeriodMs > 0 ? 0.9 * pose.PeriodMs + 0.1 * ms : ms;
+        }
+      }
+      std::copy(named.Matrix, named.Matrix + 16, pose.Matrix);
+      pose.Timestamp = header.Timestamp;
+      pose.Arrival = now;
+      pose.Sequence = this->NextSequence++;
+      pose.Mark = content.Status;
+      ++pose.Count;
+      if (header.Version >= 2)
+      {
+        this->Metadata[named.Name] = metadata;
+      }
+      if (kept != static_cast<std::size_t>(&named - content.Poses.data()))
+      {
+        content.Poses[kept] = std::move(named);
+      }
+      ++kept;
+    }
+    content.Poses.resize(kept);
+    // A STATUS marks the latest pose of a device already seen.
+    if (header.Type == Message::Kind::Status)
+    {
+      auto it = this->Index.find(header.DeviceName);
+      if (it != this->Index.end())
+      {
+        Pose& pose = this->Latest[it->second];
+        pose.Mark = content.Status;
+        pose.Sequence = this->NextSequence++;
+        if (header.Version >= 2)
+        {
+          this->Metadata[header.DeviceName] = metadata;
+        }
+      }
+    }
+    recorder = this->Recorder;
+  }
+  if (recorder && !content.Poses.empty())
+  {
+    const double seconds =
+      std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    for (const Message::NamedPose& named : content.Poses)
+    {
+      recorder->Add(seconds, named.Name, content.Status != Message::Mark::Invalid, named.Matrix,
+        content.Metadata);
+    }
+  }
+  this->Poses += static_cast<std::int64_t>(content.Poses.size());
+  ++(content.Dropped ? this->Rejected : this->Messages);
+}
+
+std::size_t vtkTRKIGTLinkReceiver::TakeMessages(
+  const unsigned char* bytes, std::size_t size, std::string& reason)
+{
+  std::size_t at = 0;
+  Message::Header header;
+  Message::Content content;
+  reason.clear();
+  while (size - at >= Message::HeaderSize)
+  {
+    switch (Message::ReadHeader(bytes + at, header))
+    {
+      case Message::HeaderCheck::NotAHeader:
+        reason = "bad message header";
+        return at;
+      case Message::HeaderCheck::TooLarge:
+        reason = "message too large";
+        return at;
+      default:
+        break;
+    }
+    if (size - at - Message::HeaderSize < header.BodySize)
+    {
+      break;
+    }
+    const unsigned char* body = bytes + at + Message::HeaderSize;
+    at += Message::HeaderSize + static_cast<std::size_t>(header.BodySize);
+    if (header.Type != Message::Kind::Other)
+    {
+      Message::ReadBody(header, body, content);
+      this->Keep(header, content);
+    }
+  }
+  if (at < size && reason.empty())
+  {
+    reason = "cut off";
+  }
+  return at;
 }
 
 void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
 {
-  igtl::MessageHeader::Pointer header = igtl::MessageHeader::New();
-  igtl::TransformMessage::Pointer transform = igtl::TransformMessage::New();
-  igtl::PositionMessage::Pointer position = igtl::PositionMessage::New();
-  igtl::TrackingDataMessage::Pointer tdata = igtl::TrackingDataMessage::New();
-  igtl::QuaternionTrackingDataMessage::Pointer qtdata = igtl::QuaternionTrackingDataMessage::New();
-
   // Receives until the connection ends; returns why (empty on a stop request).
   auto receive = [&](Connection& connection) -> std::string {
-    unsigned char raw[HeaderSize];
-    std::vector<std::string> elementNames;
-    std::vector<std::pair<std::string, Pose>> poses;
+    unsigned char raw[Message::HeaderSize];
+    std::vector<unsigned char> body;
+    Message::Header header;
+    Message::Content content;
     for (;;)
     {
-      Connection::Result r = connection.Read(raw, HeaderSize);
+      Connection::Result r = connection.Read(raw, Message::HeaderSize);
       if (r != Connection::Result::Ok)
       {
         if (r != Connection::Result::Stopped && connection.GetPartial())
@@ -636,63 +618,30 @@ void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
         }
         return connection.Reason(r);
       }
-      const std::uint64_t version = BigEndian(raw, 2);
-      const std::uint64_t bodySize = BigEndian(raw + BodySizeOffset, 8);
-      if (version < 1 || version > 3 || !IsTypeName(raw + TypeOffset))
+      switch (Message::ReadHeader(raw, header))
       {
-        return "bad message header";
+        case Message::HeaderCheck::NotAHeader:
+          return "bad message header";
+        case Message::HeaderCheck::TooLarge:
+          return "message too large";
+        default:
+          break;
       }
-      if (bodySize > MaximumBodySize)
+      const std::size_t size = static_cast<std::size_t>(header.BodySize);
+      if (header.Type == Message::Kind::Other)
       {
-        return "message too large";
-      }
-      const Kind kind = KindOf(raw + TypeOffset);
-      // Versions above 1 put an extended header in the body that this
-      // receiver does not read: their poses are skipped and counted.
-      if (kind == Kind::Other || version != 1 || !BodySizeFits(kind, bodySize))
-      {
-        r = connection.Read(nullptr, bodySize);
+        r = connection.Read(nullptr, size);
         if (r != Connection::Result::Ok)
         {
           return connection.Reason(r);
         }
-        if (kind != Kind::Other)
-        {
-          ++this->Rejected;
-        }
         continue;
       }
-
-      // No tools: nothing for the library to unpack (it refuses an empty
-      // body); the CRC of no bytes is 0.
-      if (bodySize == 0 && (kind == Kind::TData || kind == Kind::QTData))
+      if (body.size() < size)
       {
-        ++(BigEndian(raw + CrcOffset, 8) == 0 ? this->Messages : this->Rejected);
-        continue;
+        body.resize(size);
       }
-
-      igtl::MessageBase* message = qtdata.GetPointer();
-      switch (kind)
-      {
-        case Kind::Transform:
-          message = transform.GetPointer();
-          break;
-        case Kind::Position:
-          message = position.GetPointer();
-          break;
-        case Kind::TData:
-          message = tdata.GetPointer();
-          break;
-        default:
-          break;
-      }
-      header->InitPack();
-      std::memcpy(header->GetPackPointer(), raw, HeaderSize);
-      header->Unpack();
-      message->SetMessageHeader(header);
-      message->AllocatePack();
-      auto* body = static_cast<unsigned char*>(message->GetPackBodyPointer());
-      r = connection.Read(body, bodySize);
+      r = connection.Read(body.data(), size);
       if (r != Connection::Result::Ok)
       {
         if (r != Connection::Result::Stopped)
@@ -701,103 +650,8 @@ void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
         }
         return connection.Reason(r);
       }
-      // Element names straight from the bytes: 20 of them need no NUL.
-      elementNames.clear();
-      const std::size_t elementSize = kind == Kind::TData ? TDataElementSize : QTDataElementSize;
-      if (kind == Kind::TData || kind == Kind::QTData)
-      {
-        for (std::size_t at = 0; at < bodySize; at += elementSize)
-        {
-          elementNames.push_back(CleanName(body + at, NameSize));
-        }
-      }
-      if (!(message->Unpack(1) & igtl::MessageBase::UNPACK_BODY))
-      {
-        ++this->Rejected;
-        continue;
-      }
-
-      Pose pose;
-      const std::uint64_t stamp = BigEndian(raw + TimestampOffset, 8);
-      pose.Timestamp =
-        static_cast<double>(stamp >> 32) + static_cast<double>(stamp & 0xffffffffu) / 4294967296.0;
-      bool dropped = false;
-      poses.clear();
-      auto add = [&](const std::string& name, bool ok) {
-        if (ok && !name.empty() && AllFinite(pose.Matrix, 16))
-        {
-          poses.emplace_back(name, pose);
-        }
-        else
-        {
-          dropped = true;
-        }
-      };
-      if (kind == Kind::Transform)
-      {
-        igtl::Matrix4x4 m;
-        transform->GetMatrix(m);
-        PoseFromMatrix(m, pose.Matrix);
-        add(CleanName(raw + NameOffset, NameSize), true);
-      }
-      else if (kind == Kind::Position)
-      {
-        float p[3], q[4];
-        position->GetPosition(p);
-        position->GetQuaternion(q);
-        const bool ok = PoseFromQuaternion(p, q, pose.Matrix);
-        add(CleanName(raw + NameOffset, NameSize), ok);
-      }
-      else if (kind == Kind::TData)
-      {
-        const int n = tdata->GetNumberOfTrackingDataElements();
-        for (int i = 0; i < n && static_cast<std::size_t>(i) < elementNames.size(); ++i)
-        {
-          igtl::TrackingDataElement::Pointer element;
-          tdata->GetTrackingDataElement(i, element);
-          igtl::Matrix4x4 m;
-          element->GetMatrix(m);
-          PoseFromMatrix(m, pose.Matrix);
-          add(elementNames[i], true);
-        }
-      }
-      else
-      {
-        const int n = qtdata->GetNumberOfQuaternionTrackingDataElements();
-        for (int i = 0; i < n && static_cast<std::size_t>(i) < elementNames.size(); ++i)
-        {
-          igtl::QuaternionTrackingDataElement::Pointer element;
-          qtdata->GetQuaternionTrackingDataElement(i, element);
-          float p[3], q[4];
-          element->GetPosition(p);
-          element->GetQuaternion(q);
-          const bool ok = PoseFromQuaternion(p, q, pose.Matrix);
-          add(elementNames[i], ok);
-        }
-      }
-      // New names beyond the cap are dropped, so a server cannot grow the
-      // device table without bound.
-      {
-        std::lock_guard<std::mutex> guard(this->Lock);
-        std::size_t room = MaximumNumberOfDevices - std::min(MaximumNumberOfDevices, this->Names.size());
-        auto keep = std::remove_if(poses.begin(), poses.end(), [&](const std::pair<std::string, Pose>& p) {
-          if (this->Index.count(p.first))
-          {
-            return false;
-          }
-          if (room > 0)
-          {
-            --room;
-            return false;
-          }
-          dropped = true;
-          return true;
-        });
-        poses.erase(keep, poses.end());
-      }
-      this->Keep(poses);
-      this->Poses += static_cast<std::int64_t>(poses.size());
-      ++(dropped ? this->Rejected : this->Messages);
+      Message::ReadBody(header, body.data(), content);
+      this->Keep(header, content);
     }
   };
 
@@ -823,6 +677,8 @@ void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
     if (fd >= 0)
     {
       this->SetState("connected");
+      ++this->ConnectionNumber;
+      this->Connected = true;
       delay = FirstRetryDelayMs;
       Connection connection(fd, this->WakeFd, this->StopRequested);
       igtl::StartTrackingDataMessage::Pointer startT = igtl::StartTrackingDataMessage::New();
@@ -833,6 +689,7 @@ void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
       startQ->SetResolution(std::max(0, resolutionMs));
       sendPacked(connection, startQ);
       reason = receive(connection);
+      this->Connected = false;
       if (this->StopRequested)
       {
         igtl::StopTrackingDataMessage::Pointer stopT = igtl::StopTrackingDataMessage::New();
@@ -843,11 +700,18 @@ void vtkTRKIGTLinkReceiver::Run(std::string host, int port, int resolutionMs)
         break;
       }
     }
-    this->SetState("error: " + reason);
-    if (!this->Reconnect || this->WaitForWake(delay))
+    if (!this->Reconnect)
+    {
+      this->SetState("error: " + reason);
+      break;
+    }
+    this->SetRetry(reason, delay);
+    if (this->WaitForWake(delay))
     {
       break;
     }
+    this->SetState("connecting");
     delay = std::min(2 * delay, LastRetryDelayMs);
   }
+  this->Connected = false;
 }

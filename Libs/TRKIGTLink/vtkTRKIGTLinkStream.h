@@ -24,6 +24,38 @@
  * from the model's centre to its tip sphere), so its translation is the tip.
  * Nodes are written only when their device sent a new pose.
  *
+ * Validity, decided here and nowhere else. A device's pose is valid while
+ * all of these hold: the connection is up; its latest pose came no longer
+ * ago than the pose timeout (PoseTimeout, 250 ms by default, or three times
+ * the device's own mean period between poses, whichever is longer); the
+ * server did not mark it not valid (a metadata TransformStatus or Status of
+ * INVALID, MISSING, OUT_OF_VIEW, OUT_OF_VOLUME or DISABLED, or a STATUS
+ * message with an error code: see vtkTRKIGTLinkMessage); and, with a
+ * reference device set, the reference is valid too. Each tick decides it
+ * anew; a tick that changes a device's validity fires
+ * DeviceValidityChangedEvent with the device's name as call data.
+ *
+ * Modules read validity from the scene without linking this library: each
+ * device's transform node carries the attributes "TrackerDevice" (the
+ * device's name) and "TrackerPoseValid" ("1" or "0"), kept current by the
+ * ticks (vtkOstrelTrackedPose reads them). Nodes of a server the stream
+ * left, by Connect or Disconnect, are marked not valid.
+ *
+ * Reference device (ReferenceDevice, empty: none): every other device's
+ * pose is taken relative to it (reference^-1 * tool) in GetDeviceMatrix,
+ * the locator and the transform nodes, so that moving the patient with the
+ * reference attached moves nothing in image space. The reference itself
+ * keeps its tracker pose; chosen as the locator device it drives the
+ * locator with that pose.
+ *
+ * The locator device (DeviceName) that the server has not sent a second
+ * after connecting is missing (GetLocatorDeviceMissing); the locator is not
+ * valid meanwhile.
+ *
+ * Recording: StartRecording writes every pose received from then on, of
+ * every device, with its time, the server's validity and metadata
+ * (vtkTRKIGTLinkRecorder), until StopRecording or a write error.
+ *
  * StopPulling keeps the connection; Disconnect ends it. Deleting the stream
  * stops and joins the receiver thread.
  */
@@ -38,6 +70,8 @@
 
 class vtkMatrix4x4;
 class vtkXDOCScene;
+
+#include <vtkCommand.h>
 
 class vtkTRKIGTLinkStream : public vtkTRKDataStream
 {
@@ -62,8 +96,54 @@ public:
   void SetReconnect(int on);
   int GetReconnect();
 
-  /** "disconnected", "connecting", "connected", or "error: " and the reason. */
+  /**
+   * "disconnected", "connecting", "connected", "lost: <reason>, retrying in
+   * N s" while waiting to reconnect, or "error: <reason>" when it gave up or
+   * will not retry.
+   */
   std::string GetConnectionState();
+
+  /** Fired by a tick for each device whose validity it changed (call data: the name). */
+  enum
+  {
+    DeviceValidityChangedEvent = vtkCommand::UserEvent + 2801
+  };
+  /** The node attributes the stream keeps on each device's transform node. */
+  static constexpr const char* DeviceAttribute = "TrackerDevice";
+  static constexpr const char* ValidAttribute = "TrackerPoseValid";
+
+  /** Milliseconds without a pose after which a device is not valid (at least 1). */
+  void SetPoseTimeout(int ms);
+  vtkGetMacro(PoseTimeout, int);
+
+  /** 1 while @a name's pose is valid (as of the last tick); 0 otherwise or when unknown. */
+  int GetDeviceValid(const char* name);
+  /** Seconds since @a name became not valid (as of the last tick); 0 while valid or unknown. */
+  double GetDeviceInvalidSeconds(const char* name);
+  /** Poses per second of @a name over the last second; 0 when unknown. */
+  double GetDeviceRate(const char* name);
+  /** The metadata value of @a key last sent for @a name; false when none. */
+  bool GetDeviceMetadata(const char* name, const char* key, std::string& value);
+  /** The metadata keys last sent for @a name, sorted. */
+  std::vector<std::string> GetDeviceMetadataKeys(const char* name);
+
+  /** 1 while the locator device's pose is valid. */
+  int GetLocatorValid();
+  /** 1 when the chosen locator device was not sent within a second of connecting. */
+  int GetLocatorDeviceMissing();
+
+  /** The device that other poses are relative to; empty (the default): none. */
+  void SetReferenceDevice(const char* name);
+  const char* GetReferenceDevice() { return this->ReferenceDevice.c_str(); }
+
+  /** Starts recording to @a path (an open recording is stopped first); 0 when @a path is empty. */
+  int StartRecording(const char* path);
+  /** Ends the recording and gives the file its name. */
+  void StopRecording();
+  /** "not recording", "recording <path>", "recorded N poses to <path>" or "error: <reason>". */
+  std::string GetRecordingState();
+  /** 1 while a recording runs. */
+  int GetRecording();
 
   /** The device that drives the locator; empty: the first device seen. */
   vtkSetStringMacro(DeviceName);
@@ -102,6 +182,8 @@ protected:
 
   char* DeviceName;
   vtkXDOCScene* XDOCScene;
+  int PoseTimeout = 250;
+  std::string ReferenceDevice;
 
 private:
   vtkTRKIGTLinkStream(const vtkTRKIGTLinkStream&) = delete;

@@ -17,6 +17,18 @@ vtkTclResult UnknownDevice(const char* name)
 {
   return R::Error(std::string("no device named \"") + name + "\"");
 }
+
+vtkTclResult List(vtkTclCall& c, const std::vector<std::string>& items)
+{
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (const std::string& item : items)
+  {
+    Tcl_ListObjAppendElement(
+      nullptr, list, Tcl_NewStringObj(item.c_str(), static_cast<int>(item.size())));
+  }
+  Tcl_SetObjResult(c.Interp, list);
+  return R::Raw();
+}
 }
 
 static vtkTclClassBinding vtkTRKIGTLinkStreamBinding()
@@ -54,16 +66,7 @@ static vtkTclClassBinding vtkTRKIGTLinkStreamBinding()
           return R::String(name ? name : "");
         } },
       { "GetDeviceNames", {}, "const char *GetDeviceNames ();",
-        [](vtkTclCall& c) {
-          Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-          for (const std::string& name : c.This<T>()->GetDeviceNames())
-          {
-            Tcl_ListObjAppendElement(
-              nullptr, list, Tcl_NewStringObj(name.c_str(), static_cast<int>(name.size())));
-          }
-          Tcl_SetObjResult(c.Interp, list);
-          return R::Raw();
-        } },
+        [](vtkTclCall& c) { return List(c, c.This<T>()->GetDeviceNames()); } },
       { "GetDeviceMatrix", { A::String() }, "vtkMatrix4x4 *GetDeviceMatrix (const char *name);",
         [](vtkTclCall& c) {
           vtkMatrix4x4* m = c.This<T>()->GetDeviceMatrix(c.String(0));
@@ -82,6 +85,50 @@ static vtkTclClassBinding vtkTRKIGTLinkStreamBinding()
           return c.This<T>()->GetDeviceAge(c.String(0), ms) ? R::Double(ms)
                                                            : UnknownDevice(c.String(0));
         } },
+      { "SetPoseTimeout", { A::Int() }, "void SetPoseTimeout (int ms);",
+        [](vtkTclCall& c) {
+          c.This<T>()->SetPoseTimeout(c.Int(0));
+          return R::None();
+        } },
+      { "GetPoseTimeout", {}, "int GetPoseTimeout ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetPoseTimeout()); } },
+      { "GetDeviceValid", { A::String() }, "int GetDeviceValid (const char *name);",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetDeviceValid(c.String(0))); } },
+      { "GetDeviceInvalidSeconds", { A::String() }, "double GetDeviceInvalidSeconds (const char *name);",
+        [](vtkTclCall& c) { return R::Double(c.This<T>()->GetDeviceInvalidSeconds(c.String(0))); } },
+      { "GetDeviceRate", { A::String() }, "double GetDeviceRate (const char *name);",
+        [](vtkTclCall& c) { return R::Double(c.This<T>()->GetDeviceRate(c.String(0))); } },
+      { "GetDeviceMetadata", { A::String(), A::String() },
+        "const char *GetDeviceMetadata (const char *name, const char *key);",
+        [](vtkTclCall& c) {
+          std::string value;
+          c.This<T>()->GetDeviceMetadata(c.String(0), c.String(1), value);
+          return R::String(value.c_str());
+        } },
+      { "GetDeviceMetadataKeys", { A::String() }, "const char *GetDeviceMetadataKeys (const char *name);",
+        [](vtkTclCall& c) { return List(c, c.This<T>()->GetDeviceMetadataKeys(c.String(0))); } },
+      { "GetLocatorValid", {}, "int GetLocatorValid ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetLocatorValid()); } },
+      { "GetLocatorDeviceMissing", {}, "int GetLocatorDeviceMissing ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetLocatorDeviceMissing()); } },
+      { "SetReferenceDevice", { A::String() }, "void SetReferenceDevice (const char *name);",
+        [](vtkTclCall& c) {
+          c.This<T>()->SetReferenceDevice(c.String(0));
+          return R::None();
+        } },
+      { "GetReferenceDevice", {}, "const char *GetReferenceDevice ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetReferenceDevice()); } },
+      { "StartRecording", { A::String() }, "int StartRecording (const char *path);",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->StartRecording(c.String(0))); } },
+      { "StopRecording", {}, "void StopRecording ();",
+        [](vtkTclCall& c) {
+          c.This<T>()->StopRecording();
+          return R::None();
+        } },
+      { "GetRecording", {}, "int GetRecording ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetRecording()); } },
+      { "GetRecordingState", {}, "const char *GetRecordingState ();",
+        [](vtkTclCall& c) { return R::String(c.This<T>()->GetRecordingState().c_str()); } },
       { "GetNumberOfMessages", {}, "vtkIdType GetNumberOfMessages ();",
         [](vtkTclCall& c) { return R::Wide(c.This<T>()->GetNumberOfMessages()); } },
       { "GetNumberOfRejectedMessages", {}, "vtkIdType GetNumberOfRejectedMessages ();",

@@ -20,6 +20,7 @@
 #include "vtkOstrelInteractorStyle.h"
 #include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
+#include "vtkOstrelTrackedPose.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
 
@@ -578,6 +579,13 @@ void vtkProbePointsGUI::GetNewFiducialMeasure()
     }
     return;
   }
+  // A tool the tracker does not see gives no measure, at once or averaged.
+  std::string outOfView;
+  if (!vtkOstrelTrackedPose::CanMeasure(node, outOfView))
+  {
+    this->SetStatusText(outOfView);
+    return;
+  }
   const int samples = this->GetSamplesPerMeasure();
   vtkXDOCLinearTransformNode* probe = vtkXDOCLinearTransformNode::SafeDownCast(node);
   if (samples > 1 && probe)
@@ -732,6 +740,15 @@ void vtkProbePointsGUI::StoreAveragedMeasure()
 {
   if (!this->FiducialListTable)
   {
+    return;
+  }
+  // The tool may have left the tracker's view while it was averaged.
+  std::string outOfView;
+  if (!vtkOstrelTrackedPose::CanMeasure(
+        this->TrackerTransformNodeSelector ? this->TrackerTransformNodeSelector->GetSelected() : nullptr,
+        outOfView))
+  {
+    this->SetStatusText(outOfView);
     return;
   }
   vtkKWMultiColumnList* list = this->FiducialListTable->GetWidget();

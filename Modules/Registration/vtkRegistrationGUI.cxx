@@ -533,7 +533,17 @@ void vtkRegistrationGUI::Refit()
   bool given = false;
   std::string why;
   this->PredictedTRE = -1.0;
-  if (!this->ReadTarget(target, &fle, &given, why))
+  bool readable = this->ReadTarget(target, &fle, &given, why);
+  if (readable && given)
+  {
+    this->PredictedTRE = this->Logic->GetPredictedTRE(target[0], target[1], target[2], fle);
+    if (this->PredictedTRE < 0.0)
+    {
+      why = this->Logic->GetErrorText();
+      readable = false;
+    }
+  }
+  if (!readable)
   {
     figures << "Predicted TRE: -";
     this->FiguresLabel->SetText(figures.str().c_str());
@@ -544,7 +554,6 @@ void vtkRegistrationGUI::Refit()
   }
   if (given)
   {
-    this->PredictedTRE = this->Logic->GetPredictedTRE(target[0], target[1], target[2], fle);
     figures << "Predicted TRE at the target: " << Millimetres(this->PredictedTRE)
             << " mm (FLE " << Millimetres(fle) << " mm).";
     status << ", predicted TRE " << Millimetres(this->PredictedTRE) << " mm";

@@ -312,7 +312,11 @@ double vtkRegistrationLogic::GetPredictedTRE(double x, double y, double z, doubl
   const double tre = this->Quality->GetPredictedTRE(x, y, z, fle);
   if (tre < 0.0)
   {
-    this->Fail("the target point and the FLE must be numbers, the FLE not negative");
+    const bool numbers =
+      std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(fle) && fle >= 0.0;
+    this->Fail(numbers
+        ? "the target point is too far from the fiducials for a predicted TRE"
+        : "the target point and the FLE must be numbers, the FLE not negative");
   }
   return tre;
 }

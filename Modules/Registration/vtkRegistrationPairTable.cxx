@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 vtkStandardNewMacro(vtkRegistrationPairTable);
 
@@ -21,14 +22,28 @@ vtkRegistrationPairTable::~vtkRegistrationPairTable()
   this->DestroyRows(0);
 }
 
-std::string vtkRegistrationPairTable::UseVariable(int row) const
+std::string vtkRegistrationPairTable::UseVariable(int slot) const
 {
-  return this->WidgetName + "," + std::to_string(row);
+  return this->WidgetName + "," + std::to_string(slot);
+}
+
+std::string vtkRegistrationPairTable::WheelTag() const
+{
+  // A bind tag of its own (one that starts with a dot would name a window).
+  std::string tag = "PairTableWheel" + this->WidgetName;
+  std::replace(tag.begin(), tag.end(), '.', '_');
+  return tag;
+}
+
+int vtkRegistrationPairTable::GetNumberOfVisibleRows() const
+{
+  return std::min(static_cast<int>(this->Rows.size()), this->MaximumVisibleRows);
 }
 
 std::string vtkRegistrationPairTable::GetCheckName(int row)
 {
-  return this->PartName(("use" + std::to_string(row)).c_str());
+  this->ScrollToRow(row);
+  return this->PartName(("use" + std::to_string(row - this->FirstVisibleRow)).c_str());
 }
 
 void vtkRegistrationPairTable::CreateWidget()
@@ -41,31 +56,41 @@ void vtkRegistrationPairTable::CreateWidget()
     this->Call({ "grid", title, "-row", "0", "-column", std::to_string(c), "-sticky", "w",
       "-padx", "4" });
   }
-  this->ShownRows = 0;
+  const std::string callback = this->GetCallbackCommandName();
+  const std::string bar = this->PartName("scroll");
+  this->Call({ "ttk::scrollbar", bar, "-orient", "vertical", "-command", callback + " scroll" });
+  // The wheel scrolls over every part of the table: the rows carry this tag.
+  const std::string wheel = this->WheelTag();
+  this->Call({ "bind", wheel, "<Button-4>", callback + " scroll scroll -1 units" });
+  this->Call({ "bind", wheel, "<Button-5>", callback + " scroll scroll 1 units" });
+  this->Call({ "bind", wheel, "<MouseWheel>", callback + " wheel %D" });
+  this->ShownRows.clear();
+  this->ShownScrollbar.clear();
   this->ShowRows();
 }
 
 void vtkRegistrationPairTable::DestroyRows(int from)
 {
   Tcl_Interp* interp = this->GetLiveInterp();
-  if (!interp)
+  const int shown = static_cast<int>(this->ShownRows.size());
+  from = std::min(from, shown);
+  if (interp)
   {
-    this->ShownRows = std::min(this->ShownRows, from);
-    return;
-  }
-  for (int r = from; r < this->ShownRows; ++r)
-  {
-    if (TkWindowExists(interp, this->WidgetName.c_str()))
+    const bool exists = TkWindowExists(interp, this->WidgetName.c_str()) != 0;
+    for (int k = from; k < shown; ++k)
     {
-      this->Call({ "destroy", this->GetCheckName(r) });
-      for (const char* part : CellParts)
+      if (exists)
       {
-        this->Call({ "destroy", this->PartName((part + std::to_string(r)).c_str()) });
+        this->Call({ "destroy", this->PartName(("use" + std::to_string(k)).c_str()) });
+        for (const char* part : CellParts)
+        {
+          this->Call({ "destroy", this->PartName((part + std::to_string(k)).c_str()) });
+        }
       }
+      Tcl_UnsetVar2(interp, UseArray, this->UseVariable(k).c_str(), TCL_GLOBAL_ONLY);
     }
-    Tcl_UnsetVar2(interp, UseArray, this->UseVariable(r).c_str(), TCL_GLOBAL_ONLY);
   }
-  this->ShownRows = std::min(this->ShownRows, from);
+  this->ShownRows.resize(from);
 }
 
 void vtkRegistrationPairTable::ShowRows()
@@ -74,45 +99,136 @@ void vtkRegistrationPairTable::ShowRows()
   {
     return;
   }
-  this->DestroyRows(this->GetNumberOfRows());
-  for (int r = this->ShownRows; r < this->GetNumberOfRows(); ++r)
+  const int visible = this->GetNumberOfVisibleRows();
+  this->DestroyRows(visible);
+  const std::string callback = this->GetCallbackCommandName();
+  const std::string wheel = this->WheelTag();
+  for (int k = static_cast<int>(this->ShownRows.size()); k < visible; ++k)
   {
-    const std::string row = std::to_string(r + 1);
-    const std::string check = this->GetCheckName(r);
+    const std::string gridRow = std::to_string(k + 1);
+    const std::string check = this->PartName(("use" + std::to_string(k)).c_str());
+    // The check starts on, as the variable is set before the widget exists.
+    Tcl_SetVar2(this->GetLiveInterp(), UseArray, this->UseVariable(k).c_str(), "1",
+      TCL_GLOBAL_ONLY);
     this->Call({ "ttk::checkbutton", check, "-variable",
-      std::string(UseArray) + "(" + this->UseVariable(r) + ")", "-command",
-      std::string(this->GetCallbackCommandName()) + " toggled " + std::to_string(r) });
-    this->Call({ "grid", check, "-row", row, "-column", "0", "-padx", "4" });
+      std::string(UseArray) + "(" + this->UseVariable(k) + ")", "-command",
+      callback + " toggled " + std::to_string(k) });
+    this->Call({ "grid", check, "-row", gridRow, "-column", "0", "-padx", "4" });
+    // The wheel tag goes after each widget's own name (Tk path names of
+    // ours: no characters that a script would read specially).
+    std::string tags = "foreach w {" + check;
     for (int c = 0; c < 4; ++c)
     {
-      const std::string cell = this->PartName((CellParts[c] + std::to_string(r)).c_str());
+      const std::string cell = this->PartName((CellParts[c] + std::to_string(k)).c_str());
       this->Call({ "ttk::label", cell });
-      this->Call({ "grid", cell, "-row", row, "-column", std::to_string(c + 1), "-sticky",
+      this->Call({ "grid", cell, "-row", gridRow, "-column", std::to_string(c + 1), "-sticky",
         c == 0 || c == 3 ? "w" : "e", "-padx", "4" });
+      tags += " " + cell;
     }
+    tags += "} { bindtags $w [linsert [bindtags $w] 1 " + wheel + "] }";
+    this->Call({ "eval", tags });
+    this->ShownRows.emplace_back();
   }
-  this->ShownRows = this->GetNumberOfRows();
-  for (int r = 0; r < this->GetNumberOfRows(); ++r)
+  this->SetFirstVisibleRow(this->FirstVisibleRow);
+}
+
+void vtkRegistrationPairTable::SetFirstVisibleRow(int first)
+{
+  const int visible = this->GetNumberOfVisibleRows();
+  this->FirstVisibleRow = std::max(0, std::min(first, this->GetNumberOfRows() - visible));
+  for (int k = 0; k < static_cast<int>(this->ShownRows.size()); ++k)
   {
-    this->ShowRow(r);
+    this->ShowRow(this->FirstVisibleRow + k);
+  }
+  this->ShowScrollbar();
+}
+
+void vtkRegistrationPairTable::ShowScrollbar()
+{
+  if (!this->IsCreated())
+  {
+    return;
+  }
+  const int n = this->GetNumberOfRows();
+  const int visible = this->GetNumberOfVisibleRows();
+  std::string wanted;
+  if (n > visible)
+  {
+    wanted = std::to_string(static_cast<double>(this->FirstVisibleRow) / n) + " " +
+      std::to_string(static_cast<double>(this->FirstVisibleRow + visible) / n);
+  }
+  if (wanted == this->ShownScrollbar)
+  {
+    return;
+  }
+  const std::string bar = this->PartName("scroll");
+  if (wanted.empty())
+  {
+    this->Call({ "grid", "remove", bar });
+  }
+  else
+  {
+    if (this->ShownScrollbar.empty())
+    {
+      this->Call({ "grid", bar, "-row", "1", "-column", "5", "-rowspan", std::to_string(visible),
+        "-sticky", "ns" });
+    }
+    else
+    {
+      this->Call({ "grid", "configure", bar, "-rowspan", std::to_string(visible) });
+    }
+    const size_t space = wanted.find(' ');
+    this->Call({ bar, "set", wanted.substr(0, space), wanted.substr(space + 1) });
+  }
+  this->ShownScrollbar = wanted;
+}
+
+void vtkRegistrationPairTable::ScrollToRow(int row)
+{
+  if (row < 0 || row >= this->GetNumberOfRows())
+  {
+    return;
+  }
+  const int visible = this->GetNumberOfVisibleRows();
+  if (row < this->FirstVisibleRow)
+  {
+    this->SetFirstVisibleRow(row);
+  }
+  else if (row >= this->FirstVisibleRow + visible)
+  {
+    this->SetFirstVisibleRow(row - visible + 1);
   }
 }
 
 void vtkRegistrationPairTable::ShowRow(int r)
 {
+  const int k = r - this->FirstVisibleRow;
   Tcl_Interp* interp = this->IsCreated() ? this->GetLiveInterp() : nullptr;
-  if (!interp || r >= this->ShownRows)
+  if (!interp || r < 0 || r >= this->GetNumberOfRows() || k < 0 ||
+    k >= static_cast<int>(this->ShownRows.size()))
   {
     return;
   }
   const Row& row = this->Rows[r];
-  Tcl_SetVar2(
-    interp, UseArray, this->UseVariable(r).c_str(), row.Used ? "1" : "0", TCL_GLOBAL_ONLY);
+  const std::string variable = this->UseVariable(k);
+  const char* used = Tcl_GetVar2(interp, UseArray, variable.c_str(), TCL_GLOBAL_ONLY);
+  const char* wanted = row.Used ? "1" : "0";
+  if (!used || std::strcmp(used, wanted) != 0)
+  {
+    Tcl_SetVar2(interp, UseArray, variable.c_str(), wanted, TCL_GLOBAL_ONLY);
+  }
+  Shown& shown = this->ShownRows[k];
   for (int c = 0; c < 4; ++c)
   {
     const bool red = row.Flagged && (c == 2 || c == 3);
-    this->Call({ this->PartName((CellParts[c] + std::to_string(r)).c_str()), "configure",
+    if (shown.Cells[c] == row.Cells[c] && shown.Red[c] == red)
+    {
+      continue;
+    }
+    this->Call({ this->PartName((CellParts[c] + std::to_string(k)).c_str()), "configure",
       "-text", row.Cells[c], "-foreground", red ? "red3" : "" });
+    shown.Cells[c] = row.Cells[c];
+    shown.Red[c] = red;
   }
 }
 
@@ -120,7 +236,6 @@ void vtkRegistrationPairTable::SetNumberOfRows(int n)
 {
   n = std::max(0, n);
   this->Rows.assign(n, Row());
-  this->DestroyRows(0);
   this->ShowRows();
   this->Modified();
 }
@@ -164,9 +279,14 @@ int vtkRegistrationPairTable::GetRowUsed(int row)
   {
     return 0;
   }
-  if (Tcl_Interp* interp = this->IsCreated() && row < this->ShownRows ? this->GetLiveInterp() : nullptr)
+  // A row in view shows its check; what the operator set there is the truth.
+  const int k = row - this->FirstVisibleRow;
+  Tcl_Interp* interp = this->IsCreated() && k >= 0 && k < static_cast<int>(this->ShownRows.size())
+    ? this->GetLiveInterp()
+    : nullptr;
+  if (interp)
   {
-    const char* v = Tcl_GetVar2(interp, UseArray, this->UseVariable(row).c_str(), TCL_GLOBAL_ONLY);
+    const char* v = Tcl_GetVar2(interp, UseArray, this->UseVariable(k).c_str(), TCL_GLOBAL_ONLY);
     this->Rows[row].Used = v && std::atoi(v) != 0 ? 1 : 0;
   }
   return this->Rows[row].Used;
@@ -185,7 +305,7 @@ void vtkRegistrationPairTable::SetRowUsed(int row, int used)
 
 void vtkRegistrationPairTable::ToggleRow(int row)
 {
-  if (this->IsCreated() && row >= 0 && row < this->ShownRows)
+  if (this->IsCreated() && row >= 0 && row < this->GetNumberOfRows())
   {
     this->Call({ this->GetCheckName(row), "invoke" });
   }
@@ -193,13 +313,46 @@ void vtkRegistrationPairTable::ToggleRow(int row)
 
 void vtkRegistrationPairTable::HandleCallback(int objc, Tcl_Obj* const objv[])
 {
-  int row = -1;
-  if (objc >= 2 && std::string(Tcl_GetString(objv[0])) == "toggled" &&
-    Tcl_GetIntFromObj(nullptr, objv[1], &row) == TCL_OK && row >= 0 &&
-    row < this->GetNumberOfRows())
+  const std::string what = objc >= 1 ? Tcl_GetString(objv[0]) : "";
+  const int visible = this->GetNumberOfVisibleRows();
+  if (what == "toggled" && objc >= 2)
   {
+    int k = -1;
+    if (Tcl_GetIntFromObj(nullptr, objv[1], &k) != TCL_OK || k < 0 ||
+      k >= static_cast<int>(this->ShownRows.size()))
+    {
+      return;
+    }
+    const int row = this->FirstVisibleRow + k;
     int data[2] = { row, this->GetRowUsed(row) };
     this->InvokeEvent(RowToggledEvent, data);
+  }
+  else if (what == "scroll" && objc >= 3)
+  {
+    // The scrollbar's protocol: "moveto fraction" or "scroll n units|pages".
+    const std::string how = Tcl_GetString(objv[1]);
+    double value = 0;
+    if (Tcl_GetDoubleFromObj(nullptr, objv[2], &value) != TCL_OK)
+    {
+      return;
+    }
+    if (how == "moveto")
+    {
+      this->SetFirstVisibleRow(static_cast<int>(value * this->GetNumberOfRows() + 0.5));
+    }
+    else if (how == "scroll" && objc >= 4)
+    {
+      const int step = std::strcmp(Tcl_GetString(objv[3]), "pages") == 0 ? visible : 1;
+      this->SetFirstVisibleRow(this->FirstVisibleRow + static_cast<int>(value) * step);
+    }
+  }
+  else if (what == "wheel" && objc >= 2)
+  {
+    int delta = 0;
+    if (Tcl_GetIntFromObj(nullptr, objv[1], &delta) == TCL_OK && delta != 0)
+    {
+      this->SetFirstVisibleRow(this->FirstVisibleRow + (delta > 0 ? -1 : 1));
+    }
   }
 }
 
@@ -207,4 +360,6 @@ void vtkRegistrationPairTable::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "NumberOfRows: " << this->Rows.size() << "\n";
+  os << indent << "FirstVisibleRow: " << this->FirstVisibleRow << "\n";
+  os << indent << "MaximumVisibleRows: " << this->MaximumVisibleRows << "\n";
 }

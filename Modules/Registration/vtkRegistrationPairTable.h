@@ -11,6 +11,12 @@
  * RowToggledEvent with an int[2] {row, used} as call data; SetRowUsed
  * changes a check silently. Suspicious rows show their mark and their
  * leave-one-out error in red.
+ *
+ * The table shows at most MaximumVisibleRows rows at a time, with a
+ * scrollbar (and the mouse wheel) when there are more: its widgets are made
+ * once per visible row, and a change of texts, checks or of the rows in view
+ * reconfigures only the cells whose text or colour changes. So a refit of a
+ * thousand pairs costs the Tk work of the rows in view, not of all of them.
  */
 #ifndef vtkRegistrationPairTable_h
 #define vtkRegistrationPairTable_h
@@ -48,8 +54,19 @@ public:
   /** Toggles the row's check as a click does, firing RowToggledEvent. */
   void ToggleRow(int row);
 
-  /** The Tk name of a row's check button (for tests that click it). */
+  /**
+   * The Tk name of a row's check button (for tests that click it); the row
+   * is scrolled into view first.
+   */
   std::string GetCheckName(int row);
+
+  /** Scrolls the least needed to bring @a row into view. */
+  void ScrollToRow(int row);
+  /** The row shown at the top. */
+  int GetFirstVisibleRow() { return this->FirstVisibleRow; }
+  /** Rows shown at a time (at least 1; default 12); set before Create(). */
+  vtkSetClampMacro(MaximumVisibleRows, int, 1, 1000);
+  vtkGetMacro(MaximumVisibleRows, int);
 
 protected:
   vtkRegistrationPairTable();
@@ -57,10 +74,21 @@ protected:
   void CreateWidget() override;
   void HandleCallback(int objc, Tcl_Obj* const objv[]) override;
 
+  /** Makes or destroys row widgets for the rows in view, then shows them. */
   void ShowRows();
+  /** Brings the widgets showing @a row (if it is in view) up to date. */
   void ShowRow(int row);
+  /** Destroys the row widgets from the @a from-th on. */
   void DestroyRows(int from);
-  std::string UseVariable(int row) const;
+  /** The check variable of the @a slot-th row widgets. */
+  std::string UseVariable(int slot) const;
+  /** The bind tag that the row widgets share for the mouse wheel. */
+  std::string WheelTag() const;
+  /** The number of rows in view: all of them, up to MaximumVisibleRows. */
+  int GetNumberOfVisibleRows() const;
+  /** Shows rows from @a first on (clamped); the scrollbar follows. */
+  void SetFirstVisibleRow(int first);
+  void ShowScrollbar();
 
   struct Row
   {
@@ -69,7 +97,17 @@ protected:
     int Flagged = 0;
   };
   std::vector<Row> Rows;
-  int ShownRows = 0;
+
+  /** What the widgets of one visible row show now, so only changes are configured. */
+  struct Shown
+  {
+    std::string Cells[4];
+    bool Red[4] = { false, false, false, false };
+  };
+  std::vector<Shown> ShownRows; ///< one per visible row whose widgets exist
+  int FirstVisibleRow = 0;
+  int MaximumVisibleRows = 12;
+  std::string ShownScrollbar; ///< "" when hidden, else the fractions it shows
 
 private:
   vtkRegistrationPairTable(const vtkRegistrationPairTable&) = delete;

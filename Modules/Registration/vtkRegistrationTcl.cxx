@@ -196,6 +196,15 @@ static vtkTclClassBinding vtkRegistrationPairTableBinding()
         } },
       { "GetCheckName", { A::Int() }, "std::string GetCheckName (int row);",
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetCheckName(c.Int(0)).c_str()); } },
+      { "ScrollToRow", { A::Int() }, "void ScrollToRow (int row);",
+        [](vtkTclCall& c) {
+          c.This<T>()->ScrollToRow(c.Int(0));
+          return R::None();
+        } },
+      { "GetFirstVisibleRow", {}, "int GetFirstVisibleRow ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetFirstVisibleRow()); } },
+      { "GetMaximumVisibleRows", {}, "int GetMaximumVisibleRows ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetMaximumVisibleRows()); } },
     });
 }
 VTK_TCL_CLASS_COMMANDS(vtkRegistrationPairTable, vtkRegistrationPairTableBinding)

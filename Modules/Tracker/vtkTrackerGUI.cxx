@@ -32,10 +32,10 @@ const double TableIntervalMs = 100;
 
 const char* const TrackerHelp =
   "**Tracker** connects the host to a tracking server that speaks OpenIGTLink (TRANSFORM, "
-  "POSITION, TDATA or QTDATA messages).\n\n **Usage:** enter the server's host and port, press "
-  "Connect. Every tool the server sends appears in the Tools table and as a transform node named "
-  "after it; choose the tool that drives the needle and check Show locator to see it in the 3D "
-  "view.\n\n";
+  "POSITION, TDATA, QTDATA or STATUS messages, header version 1 or 2).\n\n **Usage:** enter the "
+  "server's host and port, press Connect. Every tool the server sends appears in the Tools table "
+  "and as a transform node named after it; choose the tool that drives the needle and check Show "
+  "locator to see it in the 3D view. A tool out of view is greyed and gives no measure.\n\n";
 const char* const TrackerAbout =
   "This module was developed by the Ostrel Image-Guided Therapy Group.\n";
 
@@ -59,9 +59,12 @@ vtkCxxSetObjectMacro(vtkTrackerGUI, Logic, vtkTrackerLogic);
 
 vtkTrackerGUI::vtkTrackerGUI()
   : TickCommand(vtkCallbackCommand::New())
+  , ValidityCommand(vtkCallbackCommand::New())
 {
   this->TickCommand->SetClientData(this);
   this->TickCommand->SetCallback(&vtkTrackerGUI::TickCallback);
+  this->ValidityCommand->SetClientData(this);
+  this->ValidityCommand->SetCallback(&vtkTrackerGUI::ValidityCallback);
 }
 
 vtkTrackerGUI::~vtkTrackerGUI()
@@ -69,8 +72,10 @@ vtkTrackerGUI::~vtkTrackerGUI()
   if (this->Logic)
   {
     this->Logic->GetStream()->RemoveObserver(this->TickCommand);
+    this->Logic->GetStream()->RemoveObserver(this->ValidityCommand);
   }
   this->TickCommand->Delete();
+  this->ValidityCommand->Delete();
   vtkKWWidget** widgets[] = { reinterpret_cast<vtkKWWidget**>(&this->HostEntry),
     reinterpret_cast<vtkKWWidget**>(&this->PortEntry),
     reinterpret_cast<vtkKWWidget**>(&this->ConnectButton),
@@ -79,6 +84,9 @@ vtkTrackerGUI::~vtkTrackerGUI()
     reinterpret_cast<vtkKWWidget**>(&this->ToolsList),
     reinterpret_cast<vtkKWWidget**>(&this->DeviceMenu),
     reinterpret_cast<vtkKWWidget**>(&this->ShowLocatorButton),
+    reinterpret_cast<vtkKWWidget**>(&this->ReferenceMenu),
+    reinterpret_cast<vtkKWWidget**>(&this->RecordButton),
+    reinterpret_cast<vtkKWWidget**>(&this->RecordingLabel),
     reinterpret_cast<vtkKWWidget**>(&this->ServerFrame),
     reinterpret_cast<vtkKWWidget**>(&this->ToolsFrame) };
   for (vtkKWWidget** widget : widgets)
@@ -197,9 +205,9 @@ void vtkTrackerGUI::BuildGUI()
   this->ToolsList->SetParent(tools);
   this->ToolsList->Create();
   this->ToolsList->SetHeight(6);
-  const char* columns[] = { "Name", "X", "Y", "Z", "Age (ms)" };
-  const int widths[] = { 16, 9, 9, 9, 8 };
-  for (int c = 0; c < 5; ++c)
+  const char* columns[] = { "Name", "X", "Y", "Z", "Age (ms)", "Rate (Hz)", "State" };
+  const int widths[] = { 16, 9, 9, 9, 8, 8, 16 };
+  for (int c = 0; c < 7; ++c)
   {
     this->ToolsList->AddColumn(columns[c]);
     this->ToolsList->SetColumnWidth(c, widths[c]);
@@ -225,6 +233,26 @@ void vtkTrackerGUI::BuildGUI()
   packed(this->DeviceMenu, "-side left -padx 2");
   chooser->Delete();
 
+  vtkKWFrame* reference = vtkKWFrame::New();
+  reference->SetParent(tools);
+  reference->Create();
+  packed(reference, "-side top -anchor nw -fill x -padx 2 -pady 2");
+  vtkKWLabel* referenceLabel = vtkKWLabel::New();
+  referenceLabel->SetParent(reference);
+  referenceLabel->Create();
+  referenceLabel->SetText("Reference device:");
+  packed(referenceLabel, "-side left -padx 2");
+  referenceLabel->Delete();
+  this->ReferenceMenu = vtkTrackerDeviceMenu::New();
+  this->ReferenceMenu->SetParent(reference);
+  this->ReferenceMenu->Create();
+  this->ReferenceMenu->SetValues({ NoReferenceText });
+  this->ReferenceMenu->SetValue(NoReferenceText);
+  this->ReferenceMenu->SetBalloonHelpString(
+    "The tool fixed to the patient: every other pose is taken relative to it.");
+  packed(this->ReferenceMenu, "-side left -padx 2");
+  reference->Delete();
+
   this->ShowLocatorButton = vtkKWCheckButton::New();
   this->ShowLocatorButton->SetParent(tools);
   this->ShowLocatorButton->Create();
@@ -232,6 +260,25 @@ void vtkTrackerGUI::BuildGUI()
   this->ShowLocatorButton->SetBalloonHelpString(
     "Show the needle model in the 3D view, following the locator device.");
   packed(this->ShowLocatorButton, "-side top -anchor nw -padx 2 -pady 2");
+
+  vtkKWFrame* recording = vtkKWFrame::New();
+  recording->SetParent(tools);
+  recording->Create();
+  packed(recording, "-side top -anchor nw -fill x -padx 2 -pady 2");
+  this->RecordButton = vtkKWPushButton::New();
+  this->RecordButton->SetParent(recording);
+  this->RecordButton->Create();
+  this->RecordButton->SetText("Record\xe2\x80\xa6");
+  this->RecordButton->SetWidth(16);
+  this->RecordButton->SetBalloonHelpString(
+    "Record every pose received, of every tool, into a file for replay.");
+  packed(this->RecordButton, "-side left -padx 2");
+  this->RecordingLabel = vtkKWLabel::New();
+  this->RecordingLabel->SetParent(recording);
+  this->RecordingLabel->Create();
+  this->RecordingLabel->SetText("");
+  packed(this->RecordingLabel, "-side left -padx 4");
+  recording->Delete();
 
   this->Built = true;
 }
@@ -246,6 +293,7 @@ void vtkTrackerGUI::TearDownGUI()
   if (this->Logic)
   {
     this->Logic->GetStream()->RemoveObserver(this->TickCommand);
+    this->Logic->GetStream()->RemoveObserver(this->ValidityCommand);
   }
   this->SetAndObserveXDOCScene(nullptr);
 }
@@ -259,6 +307,8 @@ void vtkTrackerGUI::Enter()
     if (this->Built && this->Logic)
     {
       this->Logic->GetStream()->AddObserver(vtkCommand::ModifiedEvent, this->TickCommand);
+      this->Logic->GetStream()->AddObserver(
+        vtkTRKIGTLinkStream::DeviceValidityChangedEvent, this->ValidityCommand);
     }
   }
   this->AddGUIObservers();
@@ -284,6 +334,8 @@ void vtkTrackerGUI::AddGUIObservers()
   this->DisconnectButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
   this->DeviceMenu->AddObserver(vtkTrackerDeviceMenu::SelectedEvent, cb);
   this->ShowLocatorButton->AddObserver(vtkKWCheckButton::ToggledEvent, cb);
+  this->ReferenceMenu->AddObserver(vtkTrackerDeviceMenu::SelectedEvent, cb);
+  this->RecordButton->AddObserver(vtkKWPushButton::InvokedEvent, cb);
 }
 
 void vtkTrackerGUI::RemoveGUIObservers()
@@ -297,6 +349,8 @@ void vtkTrackerGUI::RemoveGUIObservers()
   this->DisconnectButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
   this->DeviceMenu->RemoveObservers(vtkTrackerDeviceMenu::SelectedEvent, cb);
   this->ShowLocatorButton->RemoveObservers(vtkKWCheckButton::ToggledEvent, cb);
+  this->ReferenceMenu->RemoveObservers(vtkTrackerDeviceMenu::SelectedEvent, cb);
+  this->RecordButton->RemoveObservers(vtkKWPushButton::InvokedEvent, cb);
 }
 
 void vtkTrackerGUI::ShowMessage(const std::string& text)
@@ -339,6 +393,41 @@ void vtkTrackerGUI::ProcessGUIEvents(vtkObject* caller, unsigned long event, voi
   {
     this->Logic->SetShowLocator(callData ? *static_cast<int*>(callData) : 0);
   }
+  else if (caller == this->ReferenceMenu && event == vtkTrackerDeviceMenu::SelectedEvent)
+  {
+    const std::string chosen = callData ? static_cast<const char*>(callData) : "";
+    this->Logic->GetStream()->SetReferenceDevice(chosen == NoReferenceText ? "" : chosen.c_str());
+  }
+  else if (caller == this->RecordButton && event == vtkKWPushButton::InvokedEvent)
+  {
+    vtkTRKIGTLinkStream* stream = this->Logic->GetStream();
+    if (stream->GetRecording())
+    {
+      stream->StopRecording();
+    }
+    else
+    {
+      const char* path = this->Script(
+        "tk_getSaveFile -title {Record the tracker} -defaultextension .trk "
+        "-filetypes {{{Tracker recordings} {.trk}} {{All files} *}}");
+      if (path && *path)
+      {
+        this->StartRecording(path);
+      }
+    }
+    this->UpdateFromStream();
+  }
+}
+
+int vtkTrackerGUI::StartRecording(const char* path)
+{
+  if (!this->Logic || !this->Logic->GetStream()->StartRecording(path))
+  {
+    return 0;
+  }
+  this->ShowMessage("recording to " + std::string(path));
+  this->UpdateFromStream();
+  return 1;
 }
 
 void vtkTrackerGUI::UpdateFromStream()
@@ -361,7 +450,27 @@ void vtkTrackerGUI::UpdateFromStream()
   std::string line = this->EntryError.empty() ? state : "error: " + this->EntryError;
   if (this->EntryError.empty() && state != "disconnected")
   {
-    line += Format(", %.0f Hz", this->Logic->GetPoseRate());
+    const char* chosen = stream->GetDeviceName();
+    const std::vector<std::string> names = stream->GetDeviceNames();
+    const std::string locator = chosen && *chosen ? chosen : names.empty() ? "" : names[0];
+    if (stream->GetLocatorDeviceMissing())
+    {
+      std::string sent;
+      for (const std::string& name : names)
+      {
+        sent += (sent.empty() ? "" : ", ") + name;
+      }
+      line += ", device \"" + locator + "\" not sent by this server";
+      line += sent.empty() ? " (it sends none)" : " (it sends " + sent + ")";
+    }
+    else if (!locator.empty() && !names.empty())
+    {
+      line += ", " + locator + Format(" %.0f Hz", stream->GetDeviceRate(locator.c_str()));
+      if (!stream->GetLocatorValid())
+      {
+        line += " out of view";
+      }
+    }
     const double age = this->Logic->GetNewestPoseAge();
     if (age >= 0)
     {
@@ -372,6 +481,17 @@ void vtkTrackerGUI::UpdateFromStream()
   {
     this->StateLabel->SetText(line.c_str());
   }
+  const std::string recording = stream->GetRecordingState();
+  const std::string shown = recording == "not recording" ? "" : recording;
+  if (shown != this->RecordingLabel->GetText())
+  {
+    this->RecordingLabel->SetText(shown.c_str());
+  }
+  const char* recordText = stream->GetRecording() ? "Stop recording" : "Record\xe2\x80\xa6";
+  if (std::string(recordText) != this->RecordButton->GetText())
+  {
+    this->RecordButton->SetText(recordText);
+  }
   this->UpdateTable();
 }
 
@@ -380,7 +500,8 @@ void vtkTrackerGUI::UpdateTable()
   vtkTRKIGTLinkStream* stream = this->Logic->GetStream();
   const std::vector<std::string> names = stream->GetDeviceNames();
   const double now = NowMs();
-  const bool grown = static_cast<int>(names.size()) != this->ToolsList->GetNumberOfRows();
+  // Another server may send as many devices under other names.
+  const bool grown = names != this->LastNames;
   if (!grown && now - this->LastTableUpdate < TableIntervalMs)
   {
     return;
@@ -400,10 +521,13 @@ void vtkTrackerGUI::UpdateTable()
     vtkMatrix4x4* m = stream->GetDeviceMatrix(names[i].c_str());
     double age = 0;
     stream->GetDeviceAge(names[i].c_str(), age);
-    const std::string cells[5] = { names[i], m ? Format("%.2f", m->GetElement(0, 3)) : "",
+    const char* name = names[i].c_str();
+    const std::string cells[7] = { names[i], m ? Format("%.2f", m->GetElement(0, 3)) : "",
       m ? Format("%.2f", m->GetElement(1, 3)) : "", m ? Format("%.2f", m->GetElement(2, 3)) : "",
-      Format("%.0f", age) };
-    for (int c = 0; c < 5; ++c)
+      Format("%.0f", age), Format("%.0f", stream->GetDeviceRate(name)),
+      stream->GetDeviceValid(name) ? "in view"
+                                   : Format("out of view %.1f s", stream->GetDeviceInvalidSeconds(name)) };
+    for (int c = 0; c < 7; ++c)
     {
       const char* shown = this->ToolsList->GetCellText(row, c);
       if (!shown || cells[c] != shown)
@@ -414,13 +538,36 @@ void vtkTrackerGUI::UpdateTable()
   }
   if (grown)
   {
+    this->LastNames = names;
     std::vector<std::string> values = { FirstDeviceText };
     values.insert(values.end(), names.begin(), names.end());
     this->DeviceMenu->SetValues(values);
+    values[0] = NoReferenceText;
+    this->ReferenceMenu->SetValues(values);
   }
 }
 
 void vtkTrackerGUI::TickCallback(vtkObject*, unsigned long, void* clientData, void*)
 {
   static_cast<vtkTrackerGUI*>(clientData)->UpdateFromStream();
+}
+
+void vtkTrackerGUI::ValidityCallback(vtkObject*, unsigned long, void* clientData, void* callData)
+{
+  auto* self = static_cast<vtkTrackerGUI*>(clientData);
+  const char* name = static_cast<const char*>(callData);
+  // While the connection is down its state says why: no message per tool.
+  if (!self->Logic || !name || self->Logic->GetStream()->GetConnectionState() != "connected")
+  {
+    return;
+  }
+  if (!self->Logic->GetStream()->GetDeviceValid(name))
+  {
+    self->OutOfView.insert(name);
+    self->ShowMessage(std::string(name) + " out of view");
+  }
+  else if (self->OutOfView.erase(name))
+  {
+    self->ShowMessage(std::string(name) + " in view");
+  }
 }

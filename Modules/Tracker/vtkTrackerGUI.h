@@ -4,14 +4,24 @@
  *
  * "Server": host (default 127.0.0.1) and port (default 18944) entries,
  * Connect and Disconnect, and a state line with the stream's connection
- * state, the rate of poses received over the last second and the age of the
- * newest pose. Entries that cannot be right (an empty host, a port that is
+ * state ("connecting", "connected", "lost: <reason>, retrying in N s",
+ * "error: <reason>"), the locator device's rate (its own poses per second),
+ * whether it is out of view, and the age of the newest pose. A locator
+ * device that the server has not sent a second after connecting is named
+ * there ("device "Probe" not sent by this server", with the devices it does
+ * send, which the device menu offers). Entries that cannot be right (an empty host, a port that is
  * not a number from 1 to 65535) are shown in the state line and the status
  * bar, and nothing is attempted; so are the stream's connection errors.
  *
  * "Tools": one row per device seen (name, x, y, z of its latest pose, age
- * in ms), the device that drives the locator, and "Show locator", which puts
- * the needle model into the 3D view following that device. Every device's
+ * in ms, its rate in poses per second, and "in view" or "out of view N s"),
+ * the device that drives the locator, the reference device ("(none)" by
+ * default: poses relative to it, see vtkTRKIGTLinkStream), "Show locator",
+ * which puts the needle model into the 3D view following that device (greyed
+ * while it is not valid), and "Record…", which records every pose received
+ * into a file chosen then, until pressed again ("Stop recording"). Each
+ * change of a tool's validity is told in the status bar ("Tracker: Probe out
+ * of view", "Tracker: Probe in view"). Every device's
  * pose is also a transform node named after it (the stream's scene feature),
  * so other panels choose tracked tools as they choose any transform.
  *
@@ -24,7 +34,9 @@
 
 #include "vtkOstrelModuleGUI.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 class vtkKWEntryWithLabel;
 class vtkKWLabel;
@@ -63,9 +75,17 @@ public:
   vtkGetObjectMacro(ToolsList, vtkKWMultiColumnList);
   vtkGetObjectMacro(DeviceMenu, vtkTrackerDeviceMenu);
   vtkGetObjectMacro(ShowLocatorButton, vtkKWCheckButton);
+  vtkGetObjectMacro(ReferenceMenu, vtkTrackerDeviceMenu);
+  vtkGetObjectMacro(RecordButton, vtkKWPushButton);
+  vtkGetObjectMacro(RecordingLabel, vtkKWLabel);
 
   /** The text the device menu shows for "the first device seen". */
   static constexpr const char* FirstDeviceText = "(first device)";
+  /** The text the reference menu shows for "no reference". */
+  static constexpr const char* NoReferenceText = "(none)";
+
+  /** Starts recording to @a path (what "Record…" does once a file is chosen); 0 if refused. */
+  int StartRecording(const char* path);
 
   void BuildGUI() override;
   void TearDownGUI() override;
@@ -85,6 +105,7 @@ protected:
   ~vtkTrackerGUI() override;
 
   static void TickCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  static void ValidityCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
   void ShowMessage(const std::string& text);
   void UpdateTable();
 
@@ -99,7 +120,14 @@ protected:
   vtkKWMultiColumnList* ToolsList = nullptr;
   vtkTrackerDeviceMenu* DeviceMenu = nullptr;
   vtkKWCheckButton* ShowLocatorButton = nullptr;
+  vtkTrackerDeviceMenu* ReferenceMenu = nullptr;
+  vtkKWPushButton* RecordButton = nullptr;
+  vtkKWLabel* RecordingLabel = nullptr;
   vtkCallbackCommand* TickCommand = nullptr;
+  vtkCallbackCommand* ValidityCommand = nullptr;
+  std::vector<std::string> LastNames;
+  // Tools last told out of view in the status bar.
+  std::set<std::string> OutOfView;
 
   // What the state line shows instead of the stream's state until the next
   // press: why the entries were refused.

@@ -114,6 +114,7 @@ void vtkTrackerLogic::SetShowLocator(int on)
   {
     this->Manager->SetXDOCScene(scene);
     this->LocatorModelID = this->Manager->RegisterStream(0);
+    this->Greyed = false;
   }
   this->ShowLocator = on;
   vtkXDOCModelNode* model = scene
@@ -126,8 +127,37 @@ void vtkTrackerLogic::SetShowLocator(int on)
   if (on)
   {
     this->MoveLocator();
+    this->ShowValidity();
   }
   this->Modified();
+}
+
+void vtkTrackerLogic::ShowValidity()
+{
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  auto* model = scene && !this->LocatorModelID.empty()
+    ? vtkXDOCModelNode::SafeDownCast(scene->GetNodeByID(this->LocatorModelID.c_str()))
+    : nullptr;
+  vtkXDOCDisplayNode* display = model ? model->GetNthDisplayNode(0) : nullptr;
+  if (!display)
+  {
+    return;
+  }
+  const bool greyed = !this->Stream->GetLocatorValid();
+  if (greyed == this->Greyed)
+  {
+    return;
+  }
+  if (greyed)
+  {
+    display->GetColor(this->ValidColor);
+    display->SetColor(OutOfViewColor[0], OutOfViewColor[1], OutOfViewColor[2]);
+  }
+  else
+  {
+    display->SetColor(this->ValidColor);
+  }
+  this->Greyed = greyed;
 }
 
 void vtkTrackerLogic::MoveLocator()
@@ -197,6 +227,7 @@ void vtkTrackerLogic::ProcessTick()
   if (this->ShowLocator)
   {
     this->MoveLocator();
+    this->ShowValidity();
   }
 }
 

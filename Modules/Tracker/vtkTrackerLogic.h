@@ -10,6 +10,12 @@
  * TRK data manager once and each tick writes the locator transform into
  * the locator model's transform node, so the needle follows the chosen
  * device in the 3D view.
+ *
+ * The needle is greyed, not hidden, while the locator device's pose is not
+ * valid (the stream decides: out of view, too old, marked by the server,
+ * its reference lost, the connection down, or the device not sent by this
+ * server): it stays where the tool was last seen, drawn in OutOfViewColor,
+ * and gets its own colour back with the next valid pose.
  */
 #ifndef vtkTrackerLogic_h
 #define vtkTrackerLogic_h
@@ -57,6 +63,11 @@ public:
   /** Milliseconds since the newest pose of any device arrived; -1 without poses. */
   double GetNewestPoseAge();
 
+  /** The colour of the needle while its device is not valid. */
+  static constexpr double OutOfViewColor[3] = { 0.45, 0.45, 0.45 };
+  /** 1 while the needle is drawn greyed. */
+  int GetLocatorGreyed() { return this->Greyed ? 1 : 0; }
+
   /** Called on each tick of the stream (its ModifiedEvent). */
   virtual void ProcessTick();
 
@@ -66,6 +77,7 @@ protected:
 
   static void TickCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
   void MoveLocator();
+  void ShowValidity();
 
   vtkTRKIGTLinkStream* Stream;
   vtkTRKDataManager* Manager;
@@ -73,6 +85,8 @@ protected:
   int ShowLocator = 0;
   bool Cycling = false;
   std::string LocatorModelID;
+  bool Greyed = false;
+  double ValidColor[3] = { 1, 1, 1 };
   // (seconds on the steady clock, poses received so far), newest last.
   std::deque<std::pair<double, long long>> PoseSamples;
 

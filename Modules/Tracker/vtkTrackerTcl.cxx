@@ -51,6 +51,14 @@ static vtkTclClassBinding vtkTrackerGUIBinding()
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetDeviceMenu(), "vtkTrackerDeviceMenu"); } },
       { "GetShowLocatorButton", {}, "vtkKWCheckButton *GetShowLocatorButton ();",
         [](vtkTclCall& c) { return Widget(c.This<T>()->GetShowLocatorButton(), "vtkKWCheckButton"); } },
+      { "GetReferenceMenu", {}, "vtkTrackerDeviceMenu *GetReferenceMenu ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetReferenceMenu(), "vtkTrackerDeviceMenu"); } },
+      { "GetRecordButton", {}, "vtkKWPushButton *GetRecordButton ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetRecordButton(), "vtkKWPushButton"); } },
+      { "GetRecordingLabel", {}, "vtkKWLabel *GetRecordingLabel ();",
+        [](vtkTclCall& c) { return Widget(c.This<T>()->GetRecordingLabel(), "vtkKWLabel"); } },
+      { "StartRecording", { A::String() }, "int StartRecording (const char *path);",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->StartRecording(c.String(0))); } },
       { "GetCategory", {}, "virtual const char *GetCategory () const;",
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetCategory()); } },
     });
@@ -82,6 +90,8 @@ static vtkTclClassBinding vtkTrackerLogicBinding()
         [](vtkTclCall& c) { return R::String(c.This<T>()->GetLocatorModelID()); } },
       { "GetPoseRate", {}, "double GetPoseRate ();",
         [](vtkTclCall& c) { return R::Double(c.This<T>()->GetPoseRate()); } },
+      { "GetLocatorGreyed", {}, "int GetLocatorGreyed ();",
+        [](vtkTclCall& c) { return R::Int(c.This<T>()->GetLocatorGreyed()); } },
       { "GetNewestPoseAge", {}, "double GetNewestPoseAge ();",
         [](vtkTclCall& c) { return R::Double(c.This<T>()->GetNewestPoseAge()); } },
     });

@@ -8,6 +8,9 @@
 #include "vtkXDOCFiducialListStorageNode.h"
 #include "vtkXDOCInputFile.h"
 #include "vtkXDOCModelNode.h"
+#include "vtkXDOCScalarVolumeDisplayNode.h"
+#include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLWriter.h"
@@ -37,6 +40,7 @@ namespace eval ::ostrel {
     scene {{{Scene files} {.xml}} {{All files} *}}
     model {{{Models} {.vtp .vtk .stl .ply .obj .VTP .VTK .STL .PLY .OBJ}} {{All files} *}}
     fiducials {{{Fiducial lists} {.csv .CSV}} {{All files} *}}
+    volume {{{Volumes} {.nii .nii.gz .nrrd .nhdr .mha .mhd .NII .NRRD .NHDR .MHA .MHD}} {{A slice of a DICOM series} *}}
   }
   proc RunFileAction {title script done} {
     variable toplevel
@@ -111,6 +115,22 @@ namespace eval ::ostrel {
     set file [AskFile model "Load Model" 0]
     if {$file ne ""} {
       RunFileAction "Load Model" [list ::ostrel::loadModel $file] "Loaded [file tail $file]."
+    }
+  }
+  proc menuLoadVolume {} {
+    set file [AskFile volume "Load Volume" 0]
+    if {$file eq ""} {
+      return
+    }
+    # Any other file is one slice of a DICOM series: its folder is read.
+    if {![regexp -nocase {\.(nii|nii\.gz|nrrd|nhdr|mha|mhd)$} $file]} {
+      set file [file dirname $file]
+    }
+    RunFileAction "Load Volume" [list ::ostrel::loadVolume $file] \
+      "Loaded [file tail $file] as %s."
+    variable volumeWarning
+    if {$volumeWarning ne ""} {
+      ::ostrel::status "Loaded [file tail $file]: [lindex [split $volumeWarning \n] 0]"
     }
   }
   proc menuLoadFiducials {} {
@@ -321,6 +341,8 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     interp, "::ostrel::loadFiducials", &vtkOstrelFileActions::LoadFiducialsCommand, this, nullptr);
   Tcl_CreateObjCommand(
     interp, "::ostrel::saveFiducials", &vtkOstrelFileActions::SaveFiducialsCommand, this, nullptr);
+  Tcl_CreateObjCommand(interp, "::ostrel::loadVolume", &vtkOstrelFileActions::LoadVolumeCommand, this, nullptr);
+  Tcl_SetVar(interp, "::ostrel::volumeWarning", "", TCL_GLOBAL_ONLY);
   Tcl_CreateObjCommand(
     interp, "::ostrel::sceneChanged", &vtkOstrelFileActions::SceneChangedCommand, this, nullptr);
   Tcl_CreateObjCommand(
@@ -340,6 +362,7 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     { "Load Model...", "::ostrel::menuLoadModel" },
     { "Load Fiducials...", "::ostrel::menuLoadFiducials" },
     { "Save Fiducials...", "::ostrel::menuSaveFiducials" },
+    { "Load Volume...", "::ostrel::menuLoadVolume" },
   };
   int index = 0;
   for (const auto& e : entries)
@@ -641,6 +664,46 @@ int vtkOstrelFileActions::SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp
     return Error(interp, storage->GetErrorText());
   }
   Tcl_SetObjResult(interp, objv[1]);
+  return TCL_OK;
+}
+
+int vtkOstrelFileActions::LoadVolumeCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  auto* self = static_cast<vtkOstrelFileActions*>(cd);
+  std::string path;
+  if (FileArgument(interp, objc, objv, "path ?series?", 3, path) != TCL_OK)
+  {
+    return TCL_ERROR;
+  }
+  Tcl_SetVar(interp, "::ostrel::volumeWarning", "", TCL_GLOBAL_ONLY);
+  vtkNew<vtkXDOCVolumeStorageNode> storage;
+  QuietErrors quiet(storage);
+  storage->SetFileName(path.c_str());
+  if (objc == 3 && *Tcl_GetString(objv[2]))
+  {
+    storage->SetSeries(Tcl_GetString(objv[2]));
+  }
+  vtkNew<vtkXDOCScalarVolumeNode> volume;
+  if (!storage->ReadData(volume))
+  {
+    return Error(interp, storage->GetErrorText());
+  }
+  // Named after the file without its extensions ("head.nii.gz": "head"), or the folder.
+  std::string name = vtksys::SystemTools::GetFilenameName(vtksys::SystemTools::CollapseFullPath(path));
+  if (!vtksys::SystemTools::FileIsDirectory(path))
+  {
+    name = name.substr(0, name.find('.') == 0 ? name.size() : name.find('.'));
+  }
+  volume->SetName(name.c_str());
+  vtkNew<vtkXDOCScalarVolumeDisplayNode> display;
+  display->SetAutoWindowLevel(volume);
+  self->Scene->AddNode(storage);
+  self->Scene->AddNode(display);
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  self->Scene->AddNode(volume);
+  Tcl_SetVar(interp, "::ostrel::volumeWarning", storage->GetWarningText(), TCL_GLOBAL_ONLY);
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(volume->GetID(), -1));
   return TCL_OK;
 }
 

@@ -17,6 +17,14 @@
  * - `::ostrel::saveFiducials file ?list?`: writes the fiducial list (a Tcl
  *   name or a node ID; by default the scene's first fiducial list) as CSV;
  *   returns the file.
+ * - `::ostrel::loadVolume path ?series?`: reads a volume file (.nii,
+ *   .nii.gz, .nrrd, .nhdr, .mha, .mhd) or a folder of DICOM files (the
+ *   series of that Series Instance UID, by default the largest) and adds a
+ *   scalar volume node with display and storage nodes, named after the
+ *   file or folder; returns the volume node's ID. What the reader warned
+ *   about (other series in the folder, gantry tilt) is left in the variable
+ *   ::ostrel::volumeWarning (empty when nothing). A volume that cannot be
+ *   read adds nothing.
  *
  * - `::ostrel::sceneChanged ?changed?`: whether the scene changed since
  *   it was opened or saved (node set, or a node other than a transform).
@@ -30,13 +38,15 @@
  *
  * The File menu gets "Open Scene..." (Ctrl+O), "Save Scene..." (the key
  * Ctrl+S saves into the scene's file, and asks only when it has none),
- * "Load Model...", "Load Fiducials..." and "Save Fiducials..." before its
- * Exit entry (Ctrl+Q).
+ * "Load Model...", "Load Fiducials...", "Save Fiducials..." and "Load
+ * Volume..." before its Exit entry (Ctrl+Q).
  * Each asks for a file with Tk's file dialogs (tk_getOpenFile,
  * tk_getSaveFile), runs the command, and shows the outcome in the status
  * bar; a failure is also shown in a message box (tk_messageBox). Exit, the
  * window's close button and Open Scene ask "Save changes to the scene?"
  * (Save / Discard / Cancel) while the scene has unsaved changes.
+ * "Load Volume..." asks for a volume file; a file of any other name is
+ * taken as one slice of a DICOM series, and its folder is read.
  */
 #ifndef vtkOstrelFileActions_h
 #define vtkOstrelFileActions_h
@@ -85,6 +95,7 @@ protected:
   static int LoadModelCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SaveFiducialsCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int LoadVolumeCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SceneChangedCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static int SceneFileCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 

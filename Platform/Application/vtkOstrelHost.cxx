@@ -19,6 +19,7 @@
 #endif
 #include "vtkTclUtil.h"
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkXDOCScene.h"
 
 #include <vtkIntArray.h>
@@ -132,42 +133,99 @@ const char* Eval(Tcl_Interp* interp, std::initializer_list<std::string> words, i
   return Tcl_GetStringResult(interp);
 }
 
+/** The name of an ELF machine number, as the toolchains name it. */
+std::string MachineName(unsigned machine)
+{
+  switch (machine)
+  {
+    case EM_X86_64:
+      return "x86-64";
+    case EM_386:
+      return "i386";
+    case EM_AARCH64:
+      return "aarch64";
+    case EM_ARM:
+      return "arm";
+    case EM_RISCV:
+      return "riscv";
+    case EM_PPC64:
+      return "ppc64";
+    case EM_PPC:
+      return "ppc";
+    case EM_S390:
+      return "s390x";
+    case EM_MIPS:
+      return "mips";
+    case EM_LOONGARCH:
+      return "loongarch";
+    default:
+      return "machine " + std::to_string(machine);
+  }
+}
+
+#if defined(__x86_64__)
+const unsigned HostMachine = EM_X86_64;
+#elif defined(__aarch64__)
+const unsigned HostMachine = EM_AARCH64;
+#elif defined(__i386__)
+const unsigned HostMachine = EM_386;
+#else
+const unsigned HostMachine = EM_NONE; // not checked
+#endif
+
 /**
+ * A plug-in is opened once through the host's opening helper first: what is
+ * not a regular file (a FIFO would block dlopen's open for ever, a device
+ * be read without end) is refused without blocking.
+ *
  * The dynamic loader maps a library's segments straight from the file: a
  * segment that the file does not hold (a copy cut short, a download that
  * stopped) faults with SIGBUS inside dlopen instead of failing. So an ELF
- * file is checked first: its program header table and every segment's bytes
- * must lie inside the file. Files that are no 64-bit ELF at all are left to
- * dlopen, which refuses them without mapping anything. False, with the
- * reason, for a file that must not be loaded.
+ * file is checked first: it must be built for this machine (dlopen would
+ * only say "wrong ELF class" or, through the search for a matching library,
+ * "No such file or directory"), and its program header table and every
+ * segment's bytes must lie inside the file. Files that are no ELF at all
+ * are left to dlopen, which refuses them without mapping anything. False,
+ * with the reason, for a file that must not be loaded.
  */
 bool ElfFileIsWhole(const std::string& file, std::string& why)
 {
-  struct Descriptor
+  vtkXDOCInputFile f;
+  if (!f.Open(file, why))
   {
-    int Fd;
-    ~Descriptor()
+    if (why.compare(0, file.size() + 1, file + " ") == 0)
     {
-      if (this->Fd >= 0)
-      {
-        close(this->Fd);
-      }
+      why = "it" + why.substr(file.size());
     }
-  } f{ open(file.c_str(), O_RDONLY | O_CLOEXEC) };
-  if (f.Fd < 0)
-  {
-    why = std::strerror(errno);
     return false;
   }
-  struct stat st;
+  const uint64_t size = f.GetSize();
   Elf64_Ehdr header;
-  if (fstat(f.Fd, &st) != 0 ||
-    pread(f.Fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
-    std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+  unsigned char ident[EI_NIDENT + 4] = {};
+  if (pread(f.GetDescriptor(), ident, sizeof(ident), 0) != static_cast<ssize_t>(sizeof(ident)) ||
+    std::memcmp(ident, ELFMAG, SELFMAG) != 0)
   {
     return true;
   }
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  // e_machine follows e_ident and e_type in both classes, in the file's byte order.
+  const unsigned machine = ident[EI_DATA] == ELFDATA2MSB ? (unsigned(ident[EI_NIDENT + 2]) << 8) | ident[EI_NIDENT + 3]
+                                                         : (unsigned(ident[EI_NIDENT + 3]) << 8) | ident[EI_NIDENT + 2];
+  const bool native = ident[EI_CLASS] == ELFCLASS64 && ident[EI_DATA] == ELFDATA2LSB;
+  if (HostMachine != EM_NONE && (machine != HostMachine || !native))
+  {
+    std::string name = MachineName(machine);
+    if (machine == HostMachine)
+    {
+      name += ident[EI_CLASS] == ELFCLASS64 ? ", big-endian" : ", 32-bit";
+    }
+    why = "built for another machine (" + name + ")";
+    return false;
+  }
+  if (pread(f.GetDescriptor(), &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
+    header.e_ident[EI_CLASS] != ELFCLASS64)
+  {
+    return true;
+  }
   auto beyondTheEnd = [&](const std::string& what, uint64_t end) {
     why = "truncated or damaged ELF file: " + what + " ends at byte " + std::to_string(end) +
       " of a " + std::to_string(size) + "-byte file";
@@ -187,7 +245,7 @@ bool ElfFileIsWhole(const std::string& file, std::string& why)
   }
   std::vector<Elf64_Phdr> segments(header.e_phnum);
   if (tableBytes > 0 &&
-    pread(f.Fd, segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
+    pread(f.GetDescriptor(), segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
       static_cast<ssize_t>(tableBytes))
   {
     why = "cannot read the program header table";

@@ -15,6 +15,9 @@
 
 namespace
 {
+// How many NewFilesOnly objects live on this thread.
+thread_local int NewFilesOnlyDepth = 0;
+
 std::string Reason(const std::string& what)
 {
   return what + ": " + std::strerror(errno);
@@ -152,6 +155,44 @@ bool WriteAll(int fd, const char* data, std::size_t size)
   return true;
 }
 
+/** NewFilesOnly's write: @a path made anew and written in place. */
+bool CreateNew(const std::string& path, const std::function<bool(int, const std::string&, std::string&)>& fill,
+  std::string& error)
+{
+  FileSizeSignalGuard guard;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0)
+  {
+    error = errno == EEXIST || errno == ELOOP ? "cannot write " + path + ": it exists already"
+                                              : Reason("cannot create " + path);
+    return false;
+  }
+  auto fail = [&](const std::string& why) {
+    error = why;
+    if (fd >= 0)
+    {
+      close(fd);
+    }
+    unlink(path.c_str());
+    return false;
+  };
+  if (!fill(fd, path, error))
+  {
+    return fail(error.empty() ? "cannot write " + path : error);
+  }
+  if (fsync(fd) != 0)
+  {
+    return fail(Reason("cannot write " + path));
+  }
+  int closed = close(fd);
+  fd = -1;
+  if (closed != 0)
+  {
+    return fail(Reason("cannot write " + path));
+  }
+  return true;
+}
+
 /**
  * The shared steps: make the temporary file, let @a fill write it, flush,
  * set the mode, rename. @a fill gets the open descriptor and the name.
@@ -163,6 +204,10 @@ bool Replace(const std::string& path, const std::function<bool(int, const std::s
   {
     error = "no file name";
     return false;
+  }
+  if (NewFilesOnlyDepth > 0)
+  {
+    return CreateNew(path, fill, error);
   }
   FileSizeSignalGuard guard;
   std::string target;
@@ -280,4 +325,30 @@ bool vtkXDOCAtomicFile::WriteWith(const std::string& path, const FileWriter& wri
       return true;
     },
     error);
+}
+
+vtkXDOCAtomicFile::NewFilesOnly::NewFilesOnly()
+{
+  ++NewFilesOnlyDepth;
+}
+
+vtkXDOCAtomicFile::NewFilesOnly::~NewFilesOnly()
+{
+  --NewFilesOnlyDepth;
+}
+
+bool vtkXDOCAtomicFile::SyncFolder(const std::string& folder, std::string& error)
+{
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || fsync(dir) != 0)
+  {
+    error = Reason("cannot flush the folder " + folder);
+    if (dir >= 0)
+    {
+      close(dir);
+    }
+    return false;
+  }
+  close(dir);
+  return true;
 }

@@ -43,6 +43,28 @@ public:
    */
   using FileWriter = std::function<bool(const std::string& temporaryPath, std::string& error)>;
   static bool WriteWith(const std::string& path, const FileWriter& write, std::string& error);
+
+  /**
+   * For a writer that commits many files with one rename of its own (a scene
+   * save): while an object of this class lives, every write of the calling
+   * thread creates its target as a new file, O_CREAT|O_EXCL|O_NOFOLLOW, and
+   * writes it in place: no temporary file, no rename, and the folder is not
+   * flushed (SyncFolder does it once). The file itself is flushed to the
+   * disk before the write returns. A target that exists already, also as a
+   * link, fails the write ("it exists already"); a failed write removes the
+   * file it created.
+   */
+  class NewFilesOnly
+  {
+  public:
+    NewFilesOnly();
+    ~NewFilesOnly();
+    NewFilesOnly(const NewFilesOnly&) = delete;
+    NewFilesOnly& operator=(const NewFilesOnly&) = delete;
+  };
+
+  /** Flushes @a folder's entries (new names, renames) to the disk. */
+  static bool SyncFolder(const std::string& folder, std::string& error);
 };
 
 #endif

@@ -1,7 +1,12 @@
 #include "vtkXDOCDisplayNode.h"
 
+#include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCStorageNode.h"
+
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
+
+#include <sstream>
 
 vtkObjectFactoryNewMacro(vtkXDOCDisplayNode);
 
@@ -35,6 +40,52 @@ void vtkXDOCDisplayNode::Copy(vtkXDOCNode* node)
     this->SetColor(other->GetColor());
     this->SetAndObservePolyData(other->GetPolyData());
   }
+}
+
+void vtkXDOCDisplayNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  const double* c = this->Color;
+  out.Element("Display",
+    { { "visibility", std::to_string(this->Visibility) },
+      { "backfaceCulling", std::to_string(this->BackfaceCulling) },
+      { "color",
+        vtkXDOCStorageNode::FormatNumber(c[0]) + " " + vtkXDOCStorageNode::FormatNumber(c[1]) + " " +
+          vtkXDOCStorageNode::FormatNumber(c[2]) } });
+}
+
+int vtkXDOCDisplayNode::ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in)
+{
+  if (element.Name != "Display")
+  {
+    return this->Superclass::ReadSceneFileElement(element, in);
+  }
+  auto flag = [&](const char* name, void (vtkXDOCDisplayNode::*set)(int)) {
+    const std::string value = element.Get(name);
+    if (value == "0" || value == "1")
+    {
+      (this->*set)(value == "1");
+    }
+    else
+    {
+      in.Problem(in.NodeLine, std::string(name) + " is not 0 or 1");
+    }
+  };
+  flag("visibility", &vtkXDOCDisplayNode::SetVisibility);
+  flag("backfaceCulling", &vtkXDOCDisplayNode::SetBackfaceCulling);
+  std::istringstream words(element.Get("color"));
+  std::string w[3];
+  double c[3];
+  if ((words >> w[0] >> w[1] >> w[2]) && vtkXDOCStorageNode::ParseNumber(w[0], c[0]) &&
+    vtkXDOCStorageNode::ParseNumber(w[1], c[1]) && vtkXDOCStorageNode::ParseNumber(w[2], c[2]))
+  {
+    this->SetColor(c);
+  }
+  else
+  {
+    in.Problem(in.NodeLine, "color is not three numbers");
+  }
+  return 1;
 }
 
 void vtkXDOCDisplayNode::PrintSelf(ostream& os, vtkIndent indent)

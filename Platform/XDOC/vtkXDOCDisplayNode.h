@@ -48,6 +48,14 @@ public:
   vtkSetVector3Macro(Color, double);
   vtkGetVector3Macro(Color, double);
 
+  /**
+   * Scene files: `Display visibility= backfaceCulling= color=`; read back,
+   * a value that does not parse is a problem of the file and the setting
+   * keeps its value.
+   */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
+
 protected:
   vtkXDOCDisplayNode();
   ~vtkXDOCDisplayNode() override;

@@ -1,6 +1,7 @@
 #include "vtkXDOCDisplayableNode.h"
 
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCDisplayNode.h"
 
 #include <vtkObjectFactory.h>
@@ -69,6 +70,25 @@ vtkXDOCDisplayNode* vtkXDOCDisplayableNode::GetNthDisplayNode(int n)
     return nullptr;
   }
   return vtkXDOCDisplayNode::SafeDownCast(this->Scene->GetNodeByID(id));
+}
+
+void vtkXDOCDisplayableNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  for (const std::string& id : this->DisplayNodeIDs)
+  {
+    out.Reference("display", id.c_str());
+  }
+}
+
+int vtkXDOCDisplayableNode::SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why)
+{
+  if (role != "display" || !vtkXDOCDisplayNode::SafeDownCast(target))
+  {
+    return this->Superclass::SetSceneFileReference(role, target, why);
+  }
+  this->AddAndObserveDisplayNodeID(target->GetID());
+  return 1;
 }
 
 void vtkXDOCDisplayableNode::PrintSelf(ostream& os, vtkIndent indent)

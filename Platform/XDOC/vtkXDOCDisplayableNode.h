@@ -46,6 +46,11 @@ public:
    */
   vtkXDOCDisplayNode* GetNthDisplayNode(int n);
 
+  /** Scene files: the display nodes as `Reference role="display"`, in list order. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  /** Appends a display node for the role "display". */
+  int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why) override;
+
 protected:
   vtkXDOCDisplayableNode();
   ~vtkXDOCDisplayableNode() override;

@@ -1,5 +1,7 @@
 #include "vtkXDOCFiducialListNode.h"
 
+#include "vtkXDOCFiducialListStorageNode.h"
+
 #include <vtkObjectFactory.h>
 
 vtkObjectFactoryNewMacro(vtkXDOCFiducialListNode);
@@ -155,6 +157,16 @@ int vtkXDOCFiducialListNode::SetNthFiducialVisibility(int n, int visibility)
     this->Modified();
   }
   return 1;
+}
+
+vtkXDOCStorageNode* vtkXDOCFiducialListNode::NewSceneDataStorageNode(std::string& extension)
+{
+  if (this->GetNumberOfStorageNodes() > 0)
+  {
+    return this->Superclass::NewSceneDataStorageNode(extension);
+  }
+  extension = ".csv";
+  return vtkXDOCFiducialListStorageNode::New();
 }
 
 void vtkXDOCFiducialListNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -60,6 +60,12 @@ public:
   int GetNthFiducialVisibility(int n);
   int SetNthFiducialVisibility(int n, int visibility);
 
+  /**
+   * Scene saves: the fiducials are saved as CSV (vtkXDOCFiducialListStorageNode)
+   * when the list has no storage node of its own, else as the superclass does.
+   */
+  vtkXDOCStorageNode* NewSceneDataStorageNode(std::string& extension) override;
+
 protected:
   vtkXDOCFiducialListNode();
   ~vtkXDOCFiducialListNode() override;

@@ -55,6 +55,20 @@ struct Record
   std::vector<std::string> Fields;
 };
 
+/** The length of the line end at @a i: 2 for CR LF, 1 for LF or a lone CR, 0 for none. */
+size_t LineEnd(const std::string& text, size_t i)
+{
+  if (i >= text.size())
+  {
+    return 0;
+  }
+  if (text[i] == '\r')
+  {
+    return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+  }
+  return text[i] == '\n' ? 1 : 0;
+}
+
 bool SplitRecords(const std::string& text, std::vector<Record>& records, int& badLine, std::string& why)
 {
   size_t i = 0;
@@ -64,9 +78,9 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, int& ba
   {
     Record record{ line, {} };
     // A blank line holds no record.
-    if (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+    if (size_t end = LineEnd(text, i))
     {
-      i += text[i] == '\r' ? 2 : 1;
+      i += end;
       ++line;
       continue;
     }
@@ -84,9 +98,9 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, int& ba
             why = "a quoted field is not closed";
             return false;
           }
-          char ch = text[i++];
-          if (ch == '"')
+          if (text[i] == '"')
           {
+            ++i;
             if (i < n && text[i] == '"')
             {
               field += '"';
@@ -95,13 +109,17 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, int& ba
             }
             break;
           }
-          if (ch == '\n')
+          // A line break inside the label is kept as it is written.
+          if (size_t end = LineEnd(text, i))
           {
+            field.append(text, i, end);
+            i += end;
             ++line;
+            continue;
           }
-          field += ch;
+          field += text[i++];
         }
-        if (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+        if (i < n && text[i] != ',' && !LineEnd(text, i))
         {
           badLine = line;
           why = "text after a closing quote";
@@ -110,7 +128,7 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, int& ba
       }
       else
       {
-        while (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+        while (i < n && text[i] != ',' && !LineEnd(text, i))
         {
           if (text[i] == '"')
           {
@@ -131,7 +149,7 @@ bool SplitRecords(const std::string& text, std::vector<Record>& records, int& ba
     }
     if (i < n)
     {
-      i += text[i] == '\r' ? 2 : 1;
+      i += LineEnd(text, i);
       ++line;
     }
     records.push_back(record);
@@ -201,10 +219,6 @@ int vtkXDOCFiducialListStorageNode::ReadData(vtkXDOCNode* node)
     return 0;
   }
   const std::string file = this->FileName;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-  {
-    text.erase(0, 3);
-  }
 
   std::vector<Record> records;
   int badLine = 0;
@@ -275,6 +289,12 @@ int vtkXDOCFiducialListStorageNode::WriteData(vtkXDOCNode* node)
     text += list->GetNthFiducialVisibility(i) ? ",1\r\n" : ",0\r\n";
   }
   return this->WriteFileText(text);
+}
+
+std::string vtkXDOCFiducialListStorageNode::GetDataFileExtension()
+{
+  std::string extension = this->GetFileExtension();
+  return extension.empty() ? std::string(".csv") : extension;
 }
 
 void vtkXDOCFiducialListStorageNode::PrintSelf(ostream& os, vtkIndent indent)

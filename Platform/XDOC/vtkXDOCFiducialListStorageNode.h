@@ -16,7 +16,10 @@
  * number (or not one a float can hold), a flag other than 0 or 1, or an
  * unterminated quote fails the read with the line numbers of the bad records
  * (up to ten are named), and the node keeps what it held. Blank lines are
- * skipped; a UTF-8 byte order mark before the header is allowed.
+ * skipped; a UTF-8 byte order mark before the header is allowed. Lines may
+ * end in CR LF, LF or a lone CR. The file is read through ReadFileText: a
+ * regular file of at most MaximumTextFileSize bytes, with no NUL character
+ * (a NUL would cut a label short: the file is refused, naming the line).
  */
 #ifndef vtkXDOCFiducialListStorageNode_h
 #define vtkXDOCFiducialListStorageNode_h
@@ -34,6 +37,9 @@ public:
   int ReadData(vtkXDOCNode* node) override;
   /** Writes the fiducials of the vtkXDOCFiducialListNode @a node. */
   int WriteData(vtkXDOCNode* node) override;
+
+  /** FileName's extension, or ".csv" when it has none. */
+  std::string GetDataFileExtension() override;
 
 protected:
   vtkXDOCFiducialListStorageNode();

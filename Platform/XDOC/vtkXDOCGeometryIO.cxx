@@ -41,7 +41,7 @@ extern "C"
     return writer;
   }
 
-  __attribute__((visibility("default"))) int vtkXDOCModelWrite(vtkAlgorithm* writer, std::string* /*bytes*/)
+  __attribute__((visibility("default"))) int vtkXDOCModelWrite(vtkAlgorithm* writer)
   {
     auto* stl = vtkSTLWriter::SafeDownCast(writer);
     return stl ? stl->Write() : 0;

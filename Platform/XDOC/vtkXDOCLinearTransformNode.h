@@ -39,6 +39,15 @@ public:
 
   int GetMatrixTransformToWorld(vtkMatrix4x4* transformToWorld) override;
 
+  /**
+   * Scene files: the matrix as a `Matrix` element, its 16 elements row by
+   * row (a save fails for a value that is not finite). Read back, a matrix
+   * that is not 16 finite numbers with the last row 0 0 0 1 is a problem of
+   * the file, and the node keeps the identity.
+   */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
+
 protected:
   vtkXDOCLinearTransformNode();
   ~vtkXDOCLinearTransformNode() override;

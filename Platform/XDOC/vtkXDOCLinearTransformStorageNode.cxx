@@ -24,6 +24,18 @@ int vtkXDOCLinearTransformStorageNode::ReadData(vtkXDOCNode* node)
     return 0;
   }
   const std::string file = this->FileName;
+  // Lines end in LF, CR LF or a lone CR.
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+  {
+    if (at + 1 < text.size() && text[at + 1] == '\n')
+    {
+      text.erase(at, 1);
+    }
+    else
+    {
+      text[at] = '\n';
+    }
+  }
   std::istringstream in(text);
   double elements[16];
   int count = 0;

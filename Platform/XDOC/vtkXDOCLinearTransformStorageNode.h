@@ -11,6 +11,9 @@
  * ReadData takes the file only when it holds exactly 16 finite numbers and
  * the last row is 0 0 0 1 (a linear transform); otherwise it fails with the
  * line of the first offending word, and the node's matrix is unchanged.
+ * The file is read through ReadFileText (a regular file within the limit; a
+ * UTF-8 byte order mark is dropped, a NUL refuses the file); lines may end
+ * in LF, CR LF or a lone CR.
  */
 #ifndef vtkXDOCLinearTransformStorageNode_h
 #define vtkXDOCLinearTransformStorageNode_h

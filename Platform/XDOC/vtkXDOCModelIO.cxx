@@ -48,20 +48,24 @@ extern "C"
   __attribute__((visibility("default"))) vtkAlgorithm* vtkXDOCNewModelWriter(
     const char* extension, const char* fileName)
   {
-    if (std::strcmp(extension, ".vtp") == 0 && !fileName)
+    if (!fileName)
+    {
+      return nullptr;
+    }
+    if (std::strcmp(extension, ".vtp") == 0)
     {
       vtkXMLPolyDataWriter* xml = vtkXMLPolyDataWriter::New();
-      xml->WriteToOutputStringOn();
+      xml->SetFileName(fileName);
       return xml;
     }
-    if (std::strcmp(extension, ".vtk") == 0 && !fileName)
+    if (std::strcmp(extension, ".vtk") == 0)
     {
       vtkPolyDataWriter* legacy = vtkPolyDataWriter::New();
       legacy->SetFileTypeToBinary();
-      legacy->WriteToOutputStringOn();
+      legacy->SetFileName(fileName);
       return legacy;
     }
-    if (std::strcmp(extension, ".ply") == 0 && fileName)
+    if (std::strcmp(extension, ".ply") == 0)
     {
       vtkPLYWriter* ply = vtkPLYWriter::New();
       ply->SetFileTypeToBinary();
@@ -71,21 +75,13 @@ extern "C"
     return nullptr;
   }
 
-  __attribute__((visibility("default"))) int vtkXDOCModelWrite(vtkAlgorithm* writer, std::string* bytes)
+  __attribute__((visibility("default"))) int vtkXDOCModelWrite(vtkAlgorithm* writer)
   {
-    if (auto* xml = vtkXMLPolyDataWriter::SafeDownCast(writer))
+    auto* any = vtkWriter::SafeDownCast(writer);
+    if (auto* xml = vtkXMLWriter::SafeDownCast(writer))
     {
-      const int written = xml->Write();
-      *bytes = xml->GetOutputString();
-      return written;
+      return xml->Write();
     }
-    auto* other = vtkWriter::SafeDownCast(writer);
-    const int written = other ? other->Write() : 0;
-    auto* legacy = vtkPolyDataWriter::SafeDownCast(writer);
-    if (legacy && legacy->GetWriteToOutputString() && legacy->GetOutputString())
-    {
-      bytes->assign(legacy->GetOutputString(), static_cast<size_t>(legacy->GetOutputStringLength()));
-    }
-    return written;
+    return any ? any->Write() : 0;
   }
 }

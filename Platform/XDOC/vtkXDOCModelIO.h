@@ -13,8 +13,6 @@
 #ifndef vtkXDOCModelIO_h
 #define vtkXDOCModelIO_h
 
-#include <string>
-
 class vtkAlgorithm;
 
 extern "C"
@@ -30,18 +28,16 @@ extern "C"
 
   /**
    * A new binary writer (one reference) for the lower-case @a extension,
-   * writing @a fileName, or into memory when @a fileName is null (.vtp and
-   * .vtk only); null when the library does not write that format that way.
+   * writing @a fileName; null when the library does not write that format.
    * Its input is set with SetInputDataObject.
    */
   typedef vtkAlgorithm* (*vtkXDOCModelWriterFactory)(const char* extension, const char* fileName);
 
   /**
    * Runs a writer from the factory of the same library; returns its Write
-   * result (1 when it wrote). A writer into memory leaves what it wrote in
-   * @a bytes.
+   * result (1 when it wrote).
    */
-  typedef int (*vtkXDOCModelWriterWrite)(vtkAlgorithm* writer, std::string* bytes);
+  typedef int (*vtkXDOCModelWriterWrite)(vtkAlgorithm* writer);
 }
 
 /** The names under which the libraries export the functions above. */

@@ -1,5 +1,8 @@
 #include "vtkXDOCModelNode.h"
 
+#include "vtkXDOCDisplayNode.h"
+#include "vtkXDOCModelStorageNode.h"
+
 #include <vtkObjectFactory.h>
 #include <vtkPolyData.h>
 
@@ -31,6 +34,38 @@ void vtkXDOCModelNode::Copy(vtkXDOCNode* node)
   if (other && other != this && other->IsA(this->GetClassName()))
   {
     this->SetAndObservePolyData(other->GetPolyData());
+  }
+}
+
+vtkXDOCStorageNode* vtkXDOCModelNode::NewSceneDataStorageNode(std::string& extension)
+{
+  if (!this->PolyData)
+  {
+    return nullptr;
+  }
+  vtkXDOCStorageNode* own = this->GetNthStorageNode(0);
+  extension = ".vtp";
+  if (vtkXDOCModelStorageNode::SafeDownCast(own) && own->GetFileName() &&
+    vtkXDOCModelStorageNode::CanWriteExtension(own->GetFileName()))
+  {
+    extension = own->GetFileExtension();
+  }
+  return vtkXDOCModelStorageNode::New();
+}
+
+void vtkXDOCModelNode::SceneFileRead()
+{
+  if (!this->PolyData)
+  {
+    return;
+  }
+  for (int k = 0; k < this->GetNumberOfDisplayNodes(); ++k)
+  {
+    vtkXDOCDisplayNode* display = this->GetNthDisplayNode(k);
+    if (display && !display->GetPolyData())
+    {
+      display->SetAndObservePolyData(this->PolyData);
+    }
   }
 }
 

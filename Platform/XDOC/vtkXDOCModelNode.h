@@ -31,6 +31,15 @@ public:
   /** The polygon data (borrowed), or null. */
   vtkPolyData* GetPolyData() { return this->PolyData; }
 
+  /**
+   * Scene saves: a model with polygon data is saved by a
+   * vtkXDOCModelStorageNode, in the format of its own model storage node's
+   * file when that format can be written, else as .vtp; without data, null.
+   */
+  vtkXDOCStorageNode* NewSceneDataStorageNode(std::string& extension) override;
+  /** After a scene file is read, display nodes without data show the model's. */
+  void SceneFileRead() override;
+
 protected:
   vtkXDOCModelNode();
   ~vtkXDOCModelNode() override;

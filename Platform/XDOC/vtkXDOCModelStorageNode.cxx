@@ -1,6 +1,7 @@
 #include "vtkXDOCModelStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkTclLazyLibrary.h"
 #include "vtkXDOCModelIO.h"
 #include "vtkXDOCModelNode.h"
@@ -20,6 +21,8 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <cctype>
+#include <new>
+#include <unistd.h>
 #include <string>
 
 vtkObjectFactoryNewMacro(vtkXDOCModelStorageNode);
@@ -36,16 +39,38 @@ std::string LowerExtension(const char* fileName)
   return ext;
 }
 
-/** The message of a VTK report, without the "ERROR: In file, line ..." preamble. */
+/**
+ * The message of a VTK report, without the "ERROR: In file, line ..." or
+ * "Generic Warning: In file, line ..." preamble, and without the dump of
+ * pipeline information that follows a failed request: what the user sees
+ * names the file's fault, not VTK's source.
+ */
+const char* const GenericFailure = "VTK's reader failed";
+
 std::string MessageOf(const char* report)
 {
   std::string text = report ? report : "";
+  if (text.compare(0, 20, "Generic Warning: In ") == 0 || text.compare(0, 10, "Warning: In") == 0 ||
+    text.compare(0, 10, "ERROR: In ") == 0)
+  {
+    size_t line = text.find('\n');
+    text = line == std::string::npos ? std::string() : text.substr(line + 1);
+  }
   size_t colon = text.find("): ");
-  if (colon != std::string::npos)
+  if (colon != std::string::npos && colon < text.find('\n'))
   {
     text = text.substr(colon + 3);
   }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+  if (text.find("returned failure for request") != std::string::npos)
+  {
+    return GenericFailure;
+  }
+  size_t end = text.find('\n');
+  if (end != std::string::npos)
+  {
+    text.erase(end);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
   {
     text.pop_back();
   }
@@ -75,7 +100,9 @@ public:
   }
   void Note(const std::string& text)
   {
-    if (this->Text.empty())
+    // The first report names the fault; a failed pipeline request only
+    // says that there was one.
+    if (this->Text.empty() || (this->Text == GenericFailure && !text.empty()))
     {
       this->Text = text.empty() ? std::string("an unnamed error") : text;
     }
@@ -101,6 +128,7 @@ public:
   }
   ~ScopedCapture() { vtkOutputWindow::SetInstance(this->Previous); }
   const std::string& Text() const { return this->Window->Text; }
+  void Note(const std::string& text) { this->Window->Note(text); }
 
 private:
   vtkSmartPointer<vtkOutputWindow> Previous;
@@ -142,8 +170,8 @@ vtkSmartPointer<vtkAlgorithm> NewReader(
   return reader;
 }
 
-// A writer in the format of @a ext, of @a file or into memory when @a file
-// is null; null, with the reason in @a why, when its library cannot give one.
+// A writer in the format of @a ext, of @a file; null, with the reason in
+// @a why, when its library cannot give one.
 vtkSmartPointer<vtkAlgorithm> NewWriter(const std::string& ext, const char* file, std::string& why)
 {
   vtkTclLazyLibrary& library = LibraryOf(ext);
@@ -162,9 +190,9 @@ vtkSmartPointer<vtkAlgorithm> NewWriter(const std::string& ext, const char* file
 }
 
 // Runs @a writer, from NewWriter(@a ext, ...), on @a data, with its reports
-// captured; a writer into memory leaves its bytes in @a bytes. False, with
-// the reason in @a why, when it did not write or reported anything.
-bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, std::string& bytes, std::string& why)
+// captured. False, with the reason in @a why, when it did not write or
+// reported anything.
+bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, std::string& why)
 {
   vtkTclLazyLibrary& library = LibraryOf(ext);
   auto write = reinterpret_cast<vtkXDOCModelWriterWrite>(library.Symbol(VTK_XDOC_MODEL_WRITER_WRITE));
@@ -175,7 +203,7 @@ bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, 
   }
   ScopedCapture errors(writer);
   writer->SetInputDataObject(data);
-  if (write(writer, &bytes) != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text().empty())
+  if (write(writer) != 1 || writer->GetErrorCode() != vtkErrorCode::NoError || !errors.Text().empty())
   {
     why = errors.Text().empty() ? std::string("the writer failed") : errors.Text();
     return false;
@@ -183,25 +211,52 @@ bool RunWriter(vtkAlgorithm* writer, const std::string& ext, vtkPolyData* data, 
   return true;
 }
 
-/** True when every cell of @a data names points that @a data holds. */
-bool CellsNameOnlyTheirPoints(vtkPolyData* data)
+/** The pre-check of a format, on the file opened for it. */
+bool FileIsSound(const std::string& ext, vtkXDOCInputFile& file, std::string& why)
 {
-  const vtkIdType points = data->GetNumberOfPoints();
-  for (vtkCellArray* cells : { data->GetVerts(), data->GetLines(), data->GetPolys(), data->GetStrips() })
+  if (ext == ".ply")
   {
-    vtkDataArray* ids = cells ? cells->GetConnectivityArray() : nullptr;
-    if (!ids || ids->GetNumberOfTuples() == 0)
-    {
-      continue;
-    }
-    double range[2];
-    ids->GetRange(range, 0);
-    if (range[0] < 0 || range[1] >= static_cast<double>(points))
-    {
-      return false;
-    }
+    return vtkXDOCPLYFileIsComplete(file, why);
   }
-  return true;
+  if (ext == ".stl")
+  {
+    return vtkXDOCSTLFileIsComplete(file, why);
+  }
+  if (ext == ".obj")
+  {
+    return vtkXDOCOBJFileIsSound(file, why);
+  }
+  if (ext == ".vtk")
+  {
+    return vtkXDOCLegacyFileIsSound(file, why);
+  }
+  return vtkXDOCXMLPolyDataFileIsSound(file, why);
+}
+
+/**
+ * The name under which VTK's reader opens the file already open as @a fd:
+ * the open file itself, so that the reader reads what was checked even
+ * when the name is replaced meanwhile. VTK's PLY code adds ".ply" to a name
+ * without it, so it gets the name.
+ */
+std::string NameForReader(const std::string& ext, const std::string& file, int fd)
+{
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (ext == ".ply" || access(self.c_str(), R_OK) != 0)
+  {
+    return file;
+  }
+  return self;
+}
+
+/** @a text with every @a from replaced by @a to. */
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+  for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+  {
+    text.replace(at, from.size(), to);
+  }
+  return text;
 }
 
 const char* const ReadableExtensions = ".vtp, .vtk, .stl, .ply, .obj";
@@ -243,25 +298,40 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
     return this->Fail("ReadData: no such file: " + file);
   }
 
-  vtkSmartPointer<vtkPolyData> result;
+  // One opening, through the helper that refuses FIFOs and devices
+  // without blocking; the checks and the reader use that open file.
+  vtkXDOCInputFile input;
   std::string why;
+  if (!input.Open(file, why))
+  {
+    return this->Fail("ReadData: " + why);
+  }
+  if (!FileIsSound(ext, input, why))
+  {
+    return this->Fail("ReadData: cannot read " + file + ": " + why);
+  }
+  const std::string name = NameForReader(ext, file, input.GetDescriptor());
+
+  vtkSmartPointer<vtkPolyData> result;
   std::string notThisFormat;
   {
     // Nothing of ours is reported while the capture is in place.
-    vtkSmartPointer<vtkAlgorithm> reader = NewReader(ext, file, notThisFormat, why);
+    vtkSmartPointer<vtkAlgorithm> reader = NewReader(ext, name, notThisFormat, why);
     if (!reader)
     {
       return this->Fail("ReadData: cannot read " + file + ": " + why);
     }
-    if ((ext == ".ply" && !vtkXDOCPLYFileIsComplete(file, why)) ||
-      (ext == ".stl" && !vtkXDOCSTLFileIsComplete(file, why)))
-    {
-      notThisFormat = why;
-    }
     if (notThisFormat.empty())
     {
       ScopedCapture errors(reader);
-      reader->Update();
+      try
+      {
+        reader->Update();
+      }
+      catch (const std::bad_alloc&)
+      {
+        errors.Note("not enough memory to read it");
+      }
       vtkPolyData* output = vtkPolyData::SafeDownCast(reader->GetOutputDataObject(0));
       // The STL, PLY and OBJ readers take much of anything without a word:
       // a file that gave them no points did not parse.
@@ -270,17 +340,17 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
       {
         result = output;
       }
-      why = errors.Text().empty() ? std::string("no surface in the file") : errors.Text();
+      why = errors.Text().empty() ? std::string("no surface in the file") : Replaced(errors.Text(), name, file);
     }
   }
   if (!notThisFormat.empty())
   {
     return this->Fail("ReadData: " + file + ": " + notThisFormat);
   }
-  if (result && !CellsNameOnlyTheirPoints(result))
+  // Points that are not finite, or cells that name points the file does
+  // not hold, would crash or mislead whatever draws or filters the model.
+  if (result && !vtkXDOCPolyDataIsSound(result, why))
   {
-    // Such cells would crash whatever draws or filters the model.
-    why = "a cell names a point the file does not hold";
     result = nullptr;
   }
   if (!result)
@@ -288,18 +358,19 @@ int vtkXDOCModelStorageNode::ReadData(vtkXDOCNode* node)
     return this->Fail("ReadData: cannot read " + file + (why.empty() ? "" : ": " + why));
   }
 
-  // Copy into the model's own data object when it has one, so that display
-  // nodes sharing that object show what was read.
+  // The model adopts the reader's arrays (the reader is gone): into its own
+  // data object when it has one, so that display nodes sharing that object
+  // show what was read.
   vtkPolyData* target = model->GetPolyData();
   if (target)
   {
-    target->DeepCopy(result);
+    target->ShallowCopy(result);
     target->Modified();
   }
   else
   {
     vtkNew<vtkPolyData> data;
-    data->DeepCopy(result);
+    data->ShallowCopy(result);
     model->SetAndObservePolyData(data);
   }
   return 1;
@@ -332,49 +403,29 @@ int vtkXDOCModelStorageNode::WriteData(vtkXDOCNode* node)
 
   vtkPolyData* data = model->GetPolyData();
   std::string error;
-  bool written = false;
-  if (ext == ".vtp" || ext == ".vtk")
-  {
-    // Written into memory, then to the file through the atomic writer.
-    std::string why;
-    std::string bytes;
-    vtkSmartPointer<vtkAlgorithm> writer = NewWriter(ext, nullptr, why);
-    if (writer && RunWriter(writer, ext, data, bytes, why))
-    {
-      written = vtkXDOCAtomicFile::WriteBytes(file, bytes.data(), bytes.size(), error);
-    }
-    else
-    {
-      error = "cannot write " + file + ": " + why;
-    }
-  }
-  else
-  {
-    // The STL and PLY writers only write to a named file: let them write
-    // the temporary one, and trust their result only when they reported no
-    // error.
-    written = vtkXDOCAtomicFile::WriteWith(
-      file,
-      [data, &file, &ext](const std::string& temporary, std::string& why) {
-        std::string unused;
-        vtkSmartPointer<vtkAlgorithm> writer = NewWriter(ext, temporary.c_str(), why);
-        if (!writer || !RunWriter(writer, ext, data, unused, why))
-        {
-          why = "cannot write " + file + ": " + why;
-          return false;
-        }
-        // The PLY writer does not notice failed writes (a full disk, a size
-        // limit): check the file before it may replace anything.
-        std::string incomplete;
-        if (ext == ".ply" && !vtkXDOCPLYFileIsComplete(temporary, incomplete))
-        {
-          why = "cannot write " + file + ": the file written is incomplete (" + incomplete + ")";
-          return false;
-        }
-        return true;
-      },
-      error);
-  }
+  // VTK's writers write the atomic writer's temporary file themselves: no
+  // copy of the file in memory. Their result is trusted only when they
+  // reported no error.
+  const bool written = vtkXDOCAtomicFile::WriteWith(
+    file,
+    [data, &file, &ext](const std::string& temporary, std::string& why) {
+      vtkSmartPointer<vtkAlgorithm> writer = NewWriter(ext, temporary.c_str(), why);
+      if (!writer || !RunWriter(writer, ext, data, why))
+      {
+        why = "cannot write " + file + ": " + why;
+        return false;
+      }
+      // The PLY writer does not notice failed writes (a full disk, a size
+      // limit): the file must have the size its header and the data fix.
+      std::string incomplete;
+      if (ext == ".ply" && !vtkXDOCPLYFileHoldsItsData(temporary, data, incomplete))
+      {
+        why = "cannot write " + file + ": the file written is incomplete (" + incomplete + ")";
+        return false;
+      }
+      return true;
+    },
+    error);
   if (!written)
   {
     return this->Fail("WriteData: " + (error.empty() ? "cannot write " + file : error));

@@ -28,6 +28,9 @@
 
 class vtkCallbackCommand;
 class vtkXDOCScene;
+class vtkXDOCSceneFileReadContext;
+class vtkXDOCSceneFileWriteContext;
+struct vtkXDOCSceneFileElement;
 
 class vtkXDOCNode : public vtkObject
 {
@@ -43,12 +46,16 @@ public:
    */
   virtual void Copy(vtkXDOCNode* node);
 
-  /** Scene ID; null until the node is added to a scene (or set by hand). */
-  vtkSetStringMacro(ID);
+  /**
+   * Scene ID; null until the node is added to a scene (or set by hand). The
+   * scenes that hold the node update their index of IDs before the node's
+   * ModifiedEvent, so its observers already find it under the new ID.
+   */
+  virtual void SetID(const char* id);
   vtkGetStringMacro(ID);
 
-  /** Name shown to the user; null at first. */
-  vtkSetStringMacro(Name);
+  /** Name shown to the user; null at first. Indexed like the ID. */
+  virtual void SetName(const char* name);
   vtkGetStringMacro(Name);
 
   /** 1: hidden from node selectors and editors; 0 (default): shown. */
@@ -82,6 +89,43 @@ public:
    */
   virtual int SetSceneFileProperty(const char* name, const char* value);
 
+  /**
+   * Scene files (vtkXDOCSceneFileFields.h): writes the node's fields into its
+   * element. The base class writes `name` and `hideFromEditors` as
+   * attributes, an `Attribute name= value=` element per free attribute and a
+   * `Property name= value=` element per GetSceneFileProperties pair.
+   * Subclasses call the superclass first, then add their own.
+   */
+  virtual void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out);
+  /**
+   * Takes one attribute of the node's element back (not class or id).
+   * Returns 1 when the class knows @a name (a bad value is a problem of
+   * @a in), 0 otherwise. Subclasses pass names they do not know on to the
+   * superclass.
+   */
+  virtual int ReadSceneFileAttribute(const std::string& name, const std::string& value,
+    vtkXDOCSceneFileReadContext& in);
+  /**
+   * Takes one child element back: 1 when the class knows it, 0 otherwise
+   * (the reader reports it as unknown). The base class takes `Attribute`,
+   * `Property` (through SetSceneFileProperty) and `Reference`, which it holds
+   * back in @a in for SetSceneFileReference.
+   */
+  virtual int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in);
+  /**
+   * Takes the reference @a role to @a target, a node of the scene. Returns 1
+   * when taken; 0 when the class has no such role or @a target does not fit
+   * it, with the reason in @a why when there is more to say than that. The
+   * base class takes none.
+   */
+  virtual int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why);
+  /**
+   * Called once every node of the scene file is in the scene with its
+   * references and data (a model hands its data to its display nodes here).
+   * The base class does nothing.
+   */
+  virtual void SceneFileRead() {}
+
 protected:
   vtkXDOCNode();
   ~vtkXDOCNode() override;
@@ -97,10 +141,19 @@ protected:
   char* ID = nullptr;
   char* Name = nullptr;
   int HideFromEditors = 0;
-  vtkWeakPointer<vtkXDOCScene> Scene;
+  /**
+   * Not counted; the scene it names keeps a list of the nodes that point at
+   * it and clears them when it goes (a vtkWeakPointer per node would make
+   * every add scan the scene's list of weak pointers).
+   */
+  vtkXDOCScene* Scene = nullptr;
   std::map<std::string, std::string> Attributes;
 
 private:
+  friend class vtkXDOCScene;
+  /** The scenes that hold this node and index it by ID and name (kept by the scenes). */
+  std::vector<vtkXDOCScene*> IndexingScenes;
+
   static void ContentModified(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
   vtkCallbackCommand* ContentCallback = nullptr; ///< made on first use
 

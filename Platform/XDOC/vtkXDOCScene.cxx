@@ -7,6 +7,9 @@
 #include "vtkXDOCModelDisplayNode.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCModelStorageNode.h"
+#include "vtkXDOCScalarVolumeDisplayNode.h"
+#include "vtkXDOCScalarVolumeNode.h"
+#include "vtkXDOCVolumeStorageNode.h"
 
 #include <vtkCommand.h>
 #include <vtkNew.h>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 vtkObjectFactoryNewMacro(vtkXDOCScene);
 
@@ -21,26 +25,52 @@ namespace
 {
 using NodeList = std::vector<vtkSmartPointer<vtkXDOCNode>>;
 
-bool Contains(const NodeList& list, vtkXDOCNode* node)
+using Bucket = std::vector<std::pair<std::uint64_t, vtkXDOCNode*>>;
+using Index = std::unordered_map<std::string, Bucket>;
+
+/** Files @a node under @a key, keeping the bucket in order of position. A null key files nothing. */
+void FileUnder(Index& index, const char* key, vtkXDOCNode* node, std::uint64_t position)
 {
-  return std::any_of(list.begin(), list.end(), [node](const auto& n) { return n == node; });
+  if (!key)
+  {
+    return;
+  }
+  Bucket& bucket = index[key];
+  const std::pair<std::uint64_t, vtkXDOCNode*> entry(position, node);
+  bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), entry,
+                  [](const auto& a, const auto& b) { return a.first < b.first; }),
+    entry);
 }
 
-/** A node of @a list other than @a except whose ID is @a id, or null. */
-vtkXDOCNode* FindID(const NodeList& list, const char* id, vtkXDOCNode* except)
+void RemoveFrom(Index& index, const char* key, vtkXDOCNode* node)
 {
-  if (!id)
+  if (!key)
+  {
+    return;
+  }
+  auto found = index.find(key);
+  if (found == index.end())
+  {
+    return;
+  }
+  Bucket& bucket = found->second;
+  bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
+                 [node](const auto& entry) { return entry.second == node; }),
+    bucket.end());
+  if (bucket.empty())
+  {
+    index.erase(found);
+  }
+}
+
+vtkXDOCNode* FirstUnder(const Index& index, const char* key)
+{
+  if (!key)
   {
     return nullptr;
   }
-  for (const auto& n : list)
-  {
-    if (n != except && n->GetID() && std::strcmp(n->GetID(), id) == 0)
-    {
-      return n;
-    }
-  }
-  return nullptr;
+  auto found = index.find(key);
+  return found == index.end() ? nullptr : found->second.front().second;
 }
 }
 
@@ -53,23 +83,95 @@ vtkXDOCScene::vtkXDOCScene()
   this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCFiducialListStorageNode>());
   this->RegisterNodeClass(vtkNew<vtkXDOCLinearTransformStorageNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCScalarVolumeNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCScalarVolumeDisplayNode>());
+  this->RegisterNodeClass(vtkNew<vtkXDOCVolumeStorageNode>());
 }
 
 vtkXDOCScene::~vtkXDOCScene()
 {
   for (const auto& n : this->Nodes)
   {
-    if (n->GetScene() == this)
-    {
-      n->SetScene(nullptr);
-    }
+    this->UnindexNode(n);
+  }
+  // Every node that still names this scene, held or not, reads null from now on.
+  for (vtkXDOCNode* n : this->PointingNodes)
+  {
+    n->Scene = nullptr;
+  }
+  this->PointingNodes.clear();
+}
+
+bool vtkXDOCScene::IsIDTakenByAnother(const char* id, vtkXDOCNode* node)
+{
+  auto found = this->NodesByID.find(id);
+  if (found == this->NodesByID.end())
+  {
+    return false;
+  }
+  return std::any_of(found->second.begin(), found->second.end(),
+    [node](const auto& entry) { return entry.second != node; });
+}
+
+void vtkXDOCScene::IndexNode(vtkXDOCNode* node, std::uint64_t position)
+{
+  this->NodePositions[node] = position;
+  FileUnder(this->NodesByID, node->GetID(), node, position);
+  FileUnder(this->NodesByName, node->GetName(), node, position);
+  node->IndexingScenes.push_back(this);
+}
+
+void vtkXDOCScene::UnindexNode(vtkXDOCNode* node)
+{
+  auto& scenes = node->IndexingScenes;
+  scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
+  if (this->NodePositions.erase(node))
+  {
+    RemoveFrom(this->NodesByID, node->GetID(), node);
+    RemoveFrom(this->NodesByName, node->GetName(), node);
+  }
+}
+
+void vtkXDOCScene::RebuildIndex()
+{
+  for (const auto& n : this->Nodes)
+  {
+    this->UnindexNode(n);
+  }
+  this->NodePositions.clear();
+  this->NodesByID.clear();
+  this->NodesByName.clear();
+  this->NextNodePosition = 0;
+  for (const auto& n : this->Nodes)
+  {
+    this->IndexNode(n, this->NextNodePosition++);
+  }
+}
+
+void vtkXDOCScene::NodeIDChanging(vtkXDOCNode* node, const char* next)
+{
+  auto found = this->NodePositions.find(node);
+  if (found != this->NodePositions.end())
+  {
+    RemoveFrom(this->NodesByID, node->GetID(), node);
+    FileUnder(this->NodesByID, next, node, found->second);
+  }
+}
+
+void vtkXDOCScene::NodeNameChanging(vtkXDOCNode* node, const char* next)
+{
+  auto found = this->NodePositions.find(node);
+  if (found != this->NodePositions.end())
+  {
+    RemoveFrom(this->NodesByName, node->GetName(), node);
+    FileUnder(this->NodesByName, next, node, found->second);
   }
 }
 
 void vtkXDOCScene::AssignUniqueID(vtkXDOCNode* node)
 {
   const char* current = node->GetID();
-  if (current && *current && !FindID(this->Nodes, current, node))
+  if (current && *current && !this->IsIDTakenByAnother(current, node))
   {
     return;
   }
@@ -78,7 +180,8 @@ void vtkXDOCScene::AssignUniqueID(vtkXDOCNode* node)
   do
   {
     id = className + std::to_string(++this->IDCounters[className]);
-  } while (FindID(this->Nodes, id.c_str(), node));
+  } while (this->IsIDTakenByAnother(id.c_str(), node));
+  // A node the scene already holds (undo) is filed under its new ID by SetID.
   node->SetID(id.c_str());
 }
 
@@ -88,12 +191,13 @@ vtkXDOCNode* vtkXDOCScene::AddNodeInternal(vtkXDOCNode* node, bool notify)
   {
     return nullptr;
   }
-  if (Contains(this->Nodes, node))
+  if (this->NodePositions.count(node))
   {
     return node;
   }
   this->AssignUniqueID(node);
   this->Nodes.emplace_back(node);
+  this->IndexNode(node, this->NextNodePosition++);
   node->SetScene(this);
   if (notify)
   {
@@ -118,13 +222,20 @@ vtkXDOCNode* vtkXDOCScene::AddNodeNoNotify(vtkXDOCNode* node)
 
 void vtkXDOCScene::RemoveNodeInternal(vtkXDOCNode* node, bool notify)
 {
-  auto it = std::find(this->Nodes.begin(), this->Nodes.end(), node);
-  if (!node || it == this->Nodes.end())
+  auto position = this->NodePositions.find(node);
+  if (!node || position == this->NodePositions.end())
   {
     return;
   }
+  // Nodes is in increasing order of position: a binary search finds the node.
+  const std::uint64_t at = position->second;
+  auto it = std::lower_bound(this->Nodes.begin(), this->Nodes.end(), at,
+    [this](const vtkSmartPointer<vtkXDOCNode>& n, std::uint64_t p) {
+      return this->NodePositions.at(n) < p;
+    });
   // Keep the node alive through the event even if ours was the last reference.
   vtkSmartPointer<vtkXDOCNode> keep = node;
+  this->UnindexNode(node);
   this->Nodes.erase(it);
   if (node->GetScene() == this)
   {
@@ -145,28 +256,17 @@ void vtkXDOCScene::RemoveNode(vtkXDOCNode* node)
 
 int vtkXDOCScene::IsNodePresent(vtkXDOCNode* node)
 {
-  return node && Contains(this->Nodes, node) ? 1 : 0;
+  return node && this->NodePositions.count(node) ? 1 : 0;
 }
 
 vtkXDOCNode* vtkXDOCScene::GetNodeByID(const char* id)
 {
-  return FindID(this->Nodes, id, nullptr);
+  return FirstUnder(this->NodesByID, id);
 }
 
 vtkXDOCNode* vtkXDOCScene::GetFirstNodeByName(const char* name)
 {
-  if (!name)
-  {
-    return nullptr;
-  }
-  for (const auto& n : this->Nodes)
-  {
-    if (n->GetName() && std::strcmp(n->GetName(), name) == 0)
-    {
-      return n;
-    }
-  }
-  return nullptr;
+  return FirstUnder(this->NodesByName, name);
 }
 
 int vtkXDOCScene::GetNumberOfNodes()
@@ -286,18 +386,19 @@ void vtkXDOCScene::Undo()
   NodeList target = this->UndoStack.back();
   this->UndoStack.pop_back();
 
+  const std::unordered_set<vtkXDOCNode*> inTarget(target.begin(), target.end());
   NodeList removed;
   NodeList added;
   for (const auto& n : this->Nodes)
   {
-    if (!Contains(target, n))
+    if (!inTarget.count(n))
     {
       removed.push_back(n);
     }
   }
   for (const auto& n : target)
   {
-    if (!Contains(this->Nodes, n))
+    if (!this->NodePositions.count(n))
     {
       added.push_back(n);
     }
@@ -309,7 +410,12 @@ void vtkXDOCScene::Undo()
 
   // The node set takes the recorded order; events follow, so observers see
   // the restored scene.
+  for (const auto& n : removed)
+  {
+    this->UnindexNode(n);
+  }
   this->Nodes = target;
+  this->RebuildIndex();
   for (const auto& n : removed)
   {
     if (n->GetScene() == this)
@@ -349,6 +455,13 @@ void vtkXDOCScene::Clear()
   NodeList closing;
   closing.swap(this->Nodes);
   this->UndoStack.clear();
+  for (const auto& n : closing)
+  {
+    this->UnindexNode(n);
+  }
+  this->NodePositions.clear();
+  this->NodesByID.clear();
+  this->NodesByName.clear();
   for (const auto& n : closing)
   {
     if (n->GetScene() == this)

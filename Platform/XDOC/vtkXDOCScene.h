@@ -27,6 +27,12 @@
  * that CreateNodeByClass can make new ones. The XDOC node classes are
  * registered by the constructor.
  *
+ * Lookup: the scene indexes its nodes by ID and by name in hash maps kept
+ * in step with adding, removing, undo and with every SetID and SetName of a
+ * node it holds, so GetNodeByID, GetFirstNodeByName and IsNodePresent take
+ * the same time however many nodes there are. When nodes share an ID or a
+ * name, the first in order of addition is the one found.
+ *
  * Bad input has defined answers: null or unknown IDs and class names give
  * null or 0; adding a node twice or removing one that is not in the scene
  * changes nothing.
@@ -37,8 +43,12 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class vtkXDOCNode;
@@ -140,7 +150,34 @@ protected:
   void AssignUniqueID(vtkXDOCNode* node);
   vtkXDOCNode* FindNodeClassPrototype(const char* className);
 
+  /**
+   * Nodes sharing one ID or one name, each with its position in the scene,
+   * in increasing order of position (the first added first).
+   */
+  using IndexBucket = std::vector<std::pair<std::uint64_t, vtkXDOCNode*>>;
+  using NodeIndex = std::unordered_map<std::string, IndexBucket>;
+
+  /** True when a node of the scene other than @a node has the ID @a id. */
+  bool IsIDTakenByAnother(const char* id, vtkXDOCNode* node);
+  /** Enters @a node (already in Nodes at @a position) into the maps. */
+  void IndexNode(vtkXDOCNode* node, std::uint64_t position);
+  /** Takes @a node out of the maps and out of the node's list of indexing scenes. */
+  void UnindexNode(vtkXDOCNode* node);
+  /** The maps made again from Nodes, whose order may have changed (undo). */
+  void RebuildIndex();
+  /** Called by vtkXDOCNode before its ID or name changes to @a next. */
+  void NodeIDChanging(vtkXDOCNode* node, const char* next);
+  void NodeNameChanging(vtkXDOCNode* node, const char* next);
+  friend class vtkXDOCNode;
+
+  /** In order of addition, which is also increasing order of NodePositions. */
   std::vector<vtkSmartPointer<vtkXDOCNode>> Nodes;
+  std::unordered_map<vtkXDOCNode*, std::uint64_t> NodePositions;
+  std::uint64_t NextNodePosition = 0;
+  NodeIndex NodesByID;
+  NodeIndex NodesByName;
+  /** The nodes whose scene pointer names this scene (kept by vtkXDOCNode::SetScene). */
+  std::unordered_set<vtkXDOCNode*> PointingNodes;
   std::vector<std::vector<vtkSmartPointer<vtkXDOCNode>>> UndoStack;
   std::vector<vtkSmartPointer<vtkXDOCNode>> RegisteredClasses;
   std::map<std::string, int> IDCounters;

@@ -1,18 +1,14 @@
 #include "vtkXDOCSceneXMLReader.h"
 
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCDisplayableNode.h"
-#include "vtkXDOCLinearTransformNode.h"
-#include "vtkXDOCModelNode.h"
+#include "vtkXDOCInputFile.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCSceneFolder.h"
 #include "vtkXDOCSceneXMLPaths.h"
-#include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
-#include "vtkXDOCTransformNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
@@ -20,46 +16,37 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <sys/stat.h>
+#include <set>
+#include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 vtkStandardNewMacro(vtkXDOCSceneXMLReader);
 
 namespace
 {
-struct ParsedReference
-{
-  int Line;
-  std::string Role;
-  std::string Node;
-};
-
+/** One `Node` element as parsed: its attributes and child elements, in file order. */
 struct ParsedNode
 {
   int Line = 0;
-  std::string Class;
-  std::string ID;
-  std::string Name;
-  bool HasName = false;
-  std::string Hide;
-  std::vector<std::pair<std::string, std::string>> Attributes;
-  std::vector<ParsedReference> Properties; ///< Role: the name, Node: the value
-  std::vector<ParsedReference> References;
-  bool HasMatrix = false;
-  int MatrixLine = 0;
-  std::string Matrix;
-  bool HasDisplay = false;
-  std::map<std::string, std::string> Display;
-  bool HasStorage = false;
-  std::string StorageFile;
-  bool HasData = false;
-  int DataLine = 0;
-  std::string DataStorage;
-  std::string DataFile;
+  vtkXDOCSceneFileElement::AttributeList Attributes;
+  std::vector<vtkXDOCSceneFileElement> Elements;
+
+  std::string Get(const char* key) const
+  {
+    for (const auto& a : this->Attributes)
+    {
+      if (a.first == key)
+      {
+        return a.second;
+      }
+    }
+    return std::string();
+  }
 };
 
 /** What the expat callbacks build: the nodes, and the problems seen. */
@@ -70,7 +57,6 @@ struct ParseState
   bool RootSeen = false;
   bool RootIsScene = false;
   bool InNode = false;
-  bool InMatrix = false;
   ParsedNode Current;
   std::vector<ParsedNode> Nodes;
   std::vector<std::string> Problems;
@@ -79,21 +65,20 @@ struct ParseState
   void Problem(const std::string& text) { this->Problems.push_back("line " + std::to_string(this->Line()) + ": " + text); }
 };
 
-std::map<std::string, std::string> AttributeMap(const XML_Char** attributes)
+vtkXDOCSceneFileElement::AttributeList AttributeList(const XML_Char** attributes)
 {
-  std::map<std::string, std::string> map;
+  vtkXDOCSceneFileElement::AttributeList list;
   for (int i = 0; attributes[i] && attributes[i + 1]; i += 2)
   {
-    map[attributes[i]] = attributes[i + 1];
+    list.emplace_back(attributes[i], attributes[i + 1]);
   }
-  return map;
+  return list;
 }
 
 void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
 {
   auto* s = static_cast<ParseState*>(data);
   const std::string element = name;
-  auto a = AttributeMap(attributes);
   ++s->Depth;
   if (s->Depth == 1)
   {
@@ -115,69 +100,26 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
     s->InNode = true;
     s->Current = ParsedNode();
     s->Current.Line = s->Line();
-    s->Current.Class = a["class"];
-    s->Current.ID = a["id"];
-    s->Current.HasName = a.count("name") != 0;
-    s->Current.Name = a["name"];
-    s->Current.Hide = a["hideFromEditors"];
+    s->Current.Attributes = AttributeList(attributes);
     return;
   }
-  if (s->Depth != 3 || !s->InNode)
+  if (s->Depth == 3 && s->InNode)
   {
-    return;
-  }
-  ParsedNode& n = s->Current;
-  if (element == "Attribute")
-  {
-    n.Attributes.emplace_back(a["name"], a["value"]);
-  }
-  else if (element == "Property")
-  {
-    n.Properties.push_back({ s->Line(), a["name"], a["value"] });
-  }
-  else if (element == "Reference")
-  {
-    n.References.push_back({ s->Line(), a["role"], a["node"] });
-  }
-  else if (element == "Matrix")
-  {
-    n.HasMatrix = true;
-    n.MatrixLine = s->Line();
-    s->InMatrix = true;
-  }
-  else if (element == "Display")
-  {
-    n.HasDisplay = true;
-    n.Display = a;
-  }
-  else if (element == "Storage")
-  {
-    n.HasStorage = true;
-    n.StorageFile = a["file"];
-  }
-  else if (element == "Data")
-  {
-    n.HasData = true;
-    n.DataLine = s->Line();
-    n.DataStorage = a["storage"];
-    n.DataFile = a["file"];
-  }
-  else
-  {
-    s->Problem("unknown element <" + element + "> in node \"" + n.ID + "\" ignored");
+    vtkXDOCSceneFileElement e;
+    e.Name = element;
+    e.Attributes = AttributeList(attributes);
+    e.Line = s->Line();
+    s->Current.Elements.push_back(std::move(e));
   }
 }
 
 void EndElement(void* data, const XML_Char*)
 {
   auto* s = static_cast<ParseState*>(data);
-  if (s->Depth == 3)
-  {
-    s->InMatrix = false;
-  }
   if (s->Depth == 2 && s->InNode)
   {
-    s->Nodes.push_back(s->Current);
+    s->Nodes.push_back(std::move(s->Current));
+    s->Current = ParsedNode();
     s->InNode = false;
   }
   --s->Depth;
@@ -186,157 +128,39 @@ void EndElement(void* data, const XML_Char*)
 void CharacterData(void* data, const XML_Char* text, int length)
 {
   auto* s = static_cast<ParseState*>(data);
-  if (s->InMatrix)
+  if (s->Depth == 3 && s->InNode && !s->Current.Elements.empty())
   {
-    s->Current.Matrix.append(text, static_cast<size_t>(length));
+    s->Current.Elements.back().Text.append(text, static_cast<size_t>(length));
   }
 }
 
-/** The 16 numbers of a Matrix element, or "" with a reason. */
-std::string ParseMatrix(const std::string& text, double elements[16])
-{
-  std::istringstream words(text);
-  std::string word;
-  int count = 0;
-  while (words >> word)
-  {
-    if (count == 16)
-    {
-      return "the matrix has more than 16 numbers";
-    }
-    if (!vtkXDOCStorageNode::ParseNumber(word, elements[count]))
-    {
-      return "the matrix holds \"" + word + "\", not a finite number";
-    }
-    ++count;
-  }
-  if (count != 16)
-  {
-    return "the matrix has " + std::to_string(count) + " numbers, not 16";
-  }
-  if (elements[12] != 0 || elements[13] != 0 || elements[14] != 0 || elements[15] != 1)
-  {
-    return "the matrix's last row is not 0 0 0 1";
-  }
-  return std::string();
-}
-
-bool ParseFlag(const std::string& text, int& value)
-{
-  if (text != "0" && text != "1")
-  {
-    return false;
-  }
-  value = text == "1";
-  return true;
-}
-
-/** Sets what a node element says of the node itself; problems go to @a problems. */
-void ApplySettings(vtkXDOCNode* node, const ParsedNode& p, const std::string& folder, std::vector<std::string>& problems)
-{
-  auto problem = [&](int line, const std::string& text) {
-    problems.push_back("line " + std::to_string(line) + ": node \"" + p.ID + "\": " + text);
-  };
-  if (p.HasName)
-  {
-    node->SetName(p.Name.c_str());
-  }
-  int flag = 0;
-  if (!p.Hide.empty())
-  {
-    if (ParseFlag(p.Hide, flag))
-    {
-      node->SetHideFromEditors(flag);
-    }
-    else
-    {
-      problem(p.Line, "hideFromEditors is not 0 or 1: \"" + p.Hide + "\"");
-    }
-  }
-  for (const auto& a : p.Attributes)
-  {
-    node->SetAttribute(a.first.c_str(), a.second.c_str());
-  }
-  for (const ParsedReference& property : p.Properties)
-  {
-    if (!node->SetSceneFileProperty(property.Role.c_str(), property.Node.c_str()))
-    {
-      problem(property.Line, "the " + std::string(node->GetClassName()) + " setting \"" + property.Role +
-          "\" does not take \"" + property.Node + "\"; ignored");
-    }
-  }
-  if (auto* lt = vtkXDOCLinearTransformNode::SafeDownCast(node))
-  {
-    if (p.HasMatrix)
-    {
-      double elements[16];
-      std::string why = ParseMatrix(p.Matrix, elements);
-      if (why.empty())
-      {
-        lt->GetMatrixTransformToParent()->DeepCopy(elements);
-      }
-      else
-      {
-        problem(p.MatrixLine, why + "; the identity is kept");
-      }
-    }
-  }
-  if (auto* dn = vtkXDOCDisplayNode::SafeDownCast(node))
-  {
-    if (p.HasDisplay)
-    {
-      auto get = [&](const char* key) {
-        auto it = p.Display.find(key);
-        return it == p.Display.end() ? std::string() : it->second;
-      };
-      if (ParseFlag(get("visibility"), flag))
-      {
-        dn->SetVisibility(flag);
-      }
-      else
-      {
-        problem(p.Line, "visibility is not 0 or 1");
-      }
-      if (ParseFlag(get("backfaceCulling"), flag))
-      {
-        dn->SetBackfaceCulling(flag);
-      }
-      else
-      {
-        problem(p.Line, "backfaceCulling is not 0 or 1");
-      }
-      std::istringstream words(get("color"));
-      std::string w[3];
-      double c[3];
-      if ((words >> w[0] >> w[1] >> w[2]) && vtkXDOCStorageNode::ParseNumber(w[0], c[0]) &&
-        vtkXDOCStorageNode::ParseNumber(w[1], c[1]) && vtkXDOCStorageNode::ParseNumber(w[2], c[2]))
-      {
-        dn->SetColor(c);
-      }
-      else
-      {
-        problem(p.Line, "color is not three numbers");
-      }
-    }
-  }
-  if (auto* sn = vtkXDOCStorageNode::SafeDownCast(node))
-  {
-    if (p.HasStorage && !p.StorageFile.empty())
-    {
-      sn->SetFileName(vtkXDOCSceneXMLPaths::Resolve(folder, p.StorageFile).c_str());
-    }
-  }
-}
-}
-
-namespace
-{
 void RootElement(void* data, const XML_Char* name, const XML_Char**)
 {
   auto* s = static_cast<ParseState*>(data);
   s->RootSeen = true;
   s->RootIsScene = std::strcmp(name, "XDOCScene") == 0;
   XML_StopParser(s->Parser, XML_FALSE);
+}
+
+/**
+ * Feeds @a text to the parser in slices, so that a text of any size is
+ * parsed whole (expat takes an int length).
+ */
+XML_Status ParseInSlices(XML_Parser parser, const std::string& text)
+{
+  const size_t slice = size_t(1) << 24;
+  size_t at = 0;
+  do
+  {
+    const size_t n = std::min(slice, text.size() - at);
+    const bool last = at + n == text.size();
+    if (XML_Parse(parser, text.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+    {
+      return XML_STATUS_ERROR;
+    }
+    at += n;
+  } while (at < text.size());
+  return XML_STATUS_OK;
 }
 }
 
@@ -350,10 +174,16 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
     this->ErrorText = "no file name";
     return 0;
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
+  vtkXDOCInputFile in;
+  if (!in.Open(fileName, this->ErrorText))
   {
-    this->ErrorText = std::string("cannot open ") + fileName + ": " + std::strerror(errno);
+    return 0;
+  }
+  // Read would refuse it: the caller must not give up its scene for it.
+  if (in.GetSize() > MaximumFileSize)
+  {
+    this->ErrorText = std::string(fileName) + " is " + std::to_string(in.GetSize()) + " bytes, above the limit of " +
+      std::to_string(MaximumFileSize) + " bytes";
     return 0;
   }
   ParseState state;
@@ -361,14 +191,19 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
   XML_SetUserData(state.Parser, &state);
   XML_SetStartElementHandler(state.Parser, &RootElement);
   char buf[4096];
-  while (!state.RootSeen && in)
+  for (std::uint64_t have = 0; !state.RootSeen && have < MaximumFileSize;)
   {
-    in.read(buf, sizeof(buf));
-    if (XML_Parse(state.Parser, buf, static_cast<int>(in.gcount()), in.eof() ? XML_TRUE : XML_FALSE) !=
-      XML_STATUS_OK)
+    ssize_t n = ::read(in.GetDescriptor(), buf, sizeof(buf));
+    if (n < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (n < 0 || XML_Parse(state.Parser, buf, static_cast<int>(n), n == 0 ? XML_TRUE : XML_FALSE) != XML_STATUS_OK ||
+      n == 0)
     {
       break;
     }
+    have += static_cast<std::uint64_t>(n);
   }
   XML_ParserFree(state.Parser);
   if (!state.RootIsScene)
@@ -380,6 +215,91 @@ int vtkXDOCSceneXMLReader::CanReadFile(const char* fileName)
 }
 
 vtkXDOCSceneXMLReader::~vtkXDOCSceneXMLReader() = default;
+
+namespace
+{
+/** Parses the scene file @a file; false with the reason when it cannot be read or is no scene. */
+bool ParseSceneFile(const std::string& file, ParseState& state, std::string& syntax, std::string& error)
+{
+  std::string text;
+  if (!vtkXDOCInputFile::ReadFile(file, text, error, vtkXDOCSceneXMLReader::MaximumFileSize))
+  {
+    return false;
+  }
+  state.Parser = XML_ParserCreate("UTF-8");
+  if (!state.Parser)
+  {
+    error = "out of memory";
+    return false;
+  }
+  XML_SetUserData(state.Parser, &state);
+  XML_SetElementHandler(state.Parser, &StartElement, &EndElement);
+  XML_SetCharacterDataHandler(state.Parser, &CharacterData);
+  XML_Status status = ParseInSlices(state.Parser, text);
+  if (status != XML_STATUS_OK && XML_GetErrorCode(state.Parser) != XML_ERROR_ABORTED)
+  {
+    syntax = "line " + std::to_string(XML_GetCurrentLineNumber(state.Parser)) + ": XML error: " +
+      XML_ErrorString(XML_GetErrorCode(state.Parser)) + "; what came before it is kept";
+  }
+  XML_ParserFree(state.Parser);
+  state.Parser = nullptr;
+  if (!state.RootSeen || !state.RootIsScene)
+  {
+    error = file + " is not a scene file" + (syntax.empty() ? "" : " (" + syntax + ")");
+    return false;
+  }
+  return true;
+}
+
+/** Removes what an unfinished save of @a file left beside it, unless a save is under way. */
+void RemoveLeftovers(const std::string& file, const std::vector<ParsedNode>& nodes)
+{
+  const std::string folder = vtkXDOCSceneXMLPaths::Folder(file);
+  const std::string base = vtkXDOCSceneXMLPaths::Base(file);
+  // Only a save that did not finish leaves its lock file.
+  struct stat st;
+  vtkXDOCSceneFolder::Lock lock;
+  std::string busy;
+  if (lstat((folder + "/." + base + ".lock").c_str(), &st) != 0 || !lock.Acquire(file, busy))
+  {
+    return;
+  }
+  std::set<std::string> keep;
+  for (const ParsedNode& p : nodes)
+  {
+    for (const vtkXDOCSceneFileElement& e : p.Elements)
+    {
+      if (e.Name == "Data")
+      {
+        keep.insert(e.Get("file"));
+      }
+    }
+  }
+  vtkXDOCSceneFolder::RemoveLeftovers(folder, base, keep, lock.GetRecorded());
+}
+}
+
+int vtkXDOCSceneXMLReader::GetDataFileNames(const char* fileName, std::vector<std::string>& names)
+{
+  names.clear();
+  ParseState state;
+  std::string syntax, error;
+  if (!fileName || !ParseSceneFile(fileName, state, syntax, error))
+  {
+    return 0;
+  }
+  for (const ParsedNode& p : state.Nodes)
+  {
+    for (const vtkXDOCSceneFileElement& e : p.Elements)
+    {
+      if (e.Name == "Data" && !e.Get("file").empty())
+      {
+        names.push_back(e.Get("file"));
+      }
+    }
+  }
+  return 1;
+}
 
 int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
 {
@@ -399,152 +319,147 @@ int vtkXDOCSceneXMLReader::Read(vtkXDOCScene* scene, const char* fileName)
     return fail("no file name");
   }
   const std::string file = fileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-  {
-    return fail("cannot open " + file + ": " + std::strerror(errno));
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-
   ParseState state;
-  state.Parser = XML_ParserCreate("UTF-8");
-  if (!state.Parser)
+  std::string syntax, error;
+  if (!ParseSceneFile(file, state, syntax, error))
   {
-    return fail("out of memory");
+    return fail(error);
   }
-  XML_SetUserData(state.Parser, &state);
-  XML_SetElementHandler(state.Parser, &StartElement, &EndElement);
-  XML_SetCharacterDataHandler(state.Parser, &CharacterData);
-  XML_Status status = XML_Parse(state.Parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
-  std::string syntax;
-  if (status != XML_STATUS_OK && XML_GetErrorCode(state.Parser) != XML_ERROR_ABORTED)
+  if (syntax.empty())
   {
-    syntax = "line " + std::to_string(XML_GetCurrentLineNumber(state.Parser)) + ": XML error: " +
-      XML_ErrorString(XML_GetErrorCode(state.Parser)) + "; what came before it is kept";
-  }
-  XML_ParserFree(state.Parser);
-  if (!state.RootSeen || !state.RootIsScene)
-  {
-    return fail(file + " is not a scene file" + (syntax.empty() ? "" : " (" + syntax + ")"));
+    RemoveLeftovers(file, state.Nodes);
   }
 
   std::vector<std::string> problems = state.Problems;
   const std::string folder = vtkXDOCSceneXMLPaths::Folder(file);
 
   // Nodes first, so that references can name nodes further down the file.
-  std::vector<std::pair<vtkXDOCNode*, const ParsedNode*>> made;
-  std::map<std::string, std::string> idMap;
+  struct Made
+  {
+    vtkXDOCNode* Node;
+    std::string FileID;
+    std::vector<vtkXDOCSceneFileReadContext::Reference> References;
+    const vtkXDOCSceneFileElement* Data;
+  };
+  std::vector<Made> made;
+  made.reserve(state.Nodes.size());
+  // The node each ID of the file names: the first node given that ID, and its line.
+  std::unordered_map<std::string, std::pair<vtkXDOCNode*, int>> byFileID;
   for (const ParsedNode& p : state.Nodes)
   {
+    const std::string className = p.Get("class");
+    const std::string id = p.Get("id");
     vtkSmartPointer<vtkXDOCNode> node;
-    node.TakeReference(scene->CreateNodeByClass(p.Class.c_str()));
+    node.TakeReference(scene->CreateNodeByClass(className.c_str()));
     if (!node)
     {
-      problems.push_back("line " + std::to_string(p.Line) + ": unknown node class \"" + p.Class +
-        "\"; node \"" + p.ID + "\" skipped");
+      problems.push_back("line " + std::to_string(p.Line) + ": unknown node class \"" + className +
+        "\"; node \"" + id + "\" skipped");
       continue;
     }
-    ApplySettings(node, p, folder, problems);
-    if (!p.ID.empty())
+    vtkXDOCSceneFileReadContext context(folder, problems);
+    context.NodeID = id;
+    context.NodeLine = p.Line;
+    for (const auto& a : p.Attributes)
     {
-      node->SetID(p.ID.c_str());
+      if (a.first != "class" && a.first != "id")
+      {
+        node->ReadSceneFileAttribute(a.first, a.second, context);
+      }
+    }
+    const vtkXDOCSceneFileElement* dataElement = nullptr;
+    for (const vtkXDOCSceneFileElement& e : p.Elements)
+    {
+      if (e.Name == "Data")
+      {
+        dataElement = &e;
+      }
+      else if (!node->ReadSceneFileElement(e, context))
+      {
+        problems.push_back("line " + std::to_string(e.Line) + ": unknown element <" + e.Name + "> in node \"" +
+          id + "\" ignored");
+      }
+    }
+    auto first = id.empty() ? byFileID.end() : byFileID.find(id);
+    if (first != byFileID.end())
+    {
+      problems.push_back("line " + std::to_string(p.Line) + ": node ID \"" + id + "\" is used again (first on line " +
+        std::to_string(first->second.second) + "); this node gets a new ID, and references to \"" + id +
+        "\" go to the first");
+    }
+    else if (!id.empty())
+    {
+      node->SetID(id.c_str());
     }
     scene->AddNode(node);
-    if (!p.ID.empty() && p.ID != node->GetID())
+    if (!id.empty())
     {
-      idMap[p.ID] = node->GetID();
+      byFileID.emplace(id, std::make_pair(node.GetPointer(), p.Line));
     }
-    made.emplace_back(node, &p);
+    made.push_back({ node, id, std::move(context.References), dataElement });
   }
   this->NumberOfNodesRead = static_cast<int>(made.size());
 
-  for (const auto& m : made)
+  for (const Made& m : made)
   {
-    vtkXDOCNode* node = m.first;
-    const ParsedNode& p = *m.second;
-    for (const ParsedReference& r : p.References)
+    for (const auto& r : m.References)
     {
-      auto mapped = idMap.find(r.Node);
-      const std::string id = mapped == idMap.end() ? r.Node : mapped->second;
-      vtkXDOCNode* target = scene->GetNodeByID(id.c_str());
-      const std::string where = "line " + std::to_string(r.Line) + ": node \"" + p.ID + "\": ";
+      auto inFile = byFileID.find(r.Node);
+      vtkXDOCNode* target = inFile != byFileID.end() ? inFile->second.first : scene->GetNodeByID(r.Node.c_str());
+      const std::string where = "line " + std::to_string(r.Line) + ": node \"" + m.FileID + "\": ";
       if (!target)
       {
         problems.push_back(where + r.Role + " reference to \"" + r.Node + "\": no such node; dropped");
         continue;
       }
-      auto* transformable = vtkXDOCTransformableNode::SafeDownCast(node);
-      auto* storable = vtkXDOCStorableNode::SafeDownCast(node);
-      auto* displayable = vtkXDOCDisplayableNode::SafeDownCast(node);
-      if (r.Role == "transform" && transformable && vtkXDOCTransformNode::SafeDownCast(target))
+      std::string why;
+      if (!m.Node->SetSceneFileReference(r.Role, target, why))
       {
-        transformable->SetAndObserveTransformNodeID(id.c_str());
-      }
-      else if (r.Role == "display" && displayable && vtkXDOCDisplayNode::SafeDownCast(target))
-      {
-        displayable->AddAndObserveDisplayNodeID(id.c_str());
-      }
-      else if (r.Role == "storage" && storable && vtkXDOCStorageNode::SafeDownCast(target))
-      {
-        storable->AddAndObserveStorageNodeID(id.c_str());
-      }
-      else
-      {
-        problems.push_back(where + "\"" + r.Role + "\" reference to \"" + r.Node + "\" (" +
-          target->GetClassName() + ") does not fit a " + node->GetClassName() + "; dropped");
+        problems.push_back(where + "\"" + r.Role + "\" reference to \"" + r.Node + "\" (" + target->GetClassName() +
+          ") " + (why.empty() ? "does not fit a " + std::string(m.Node->GetClassName()) : why) + "; dropped");
       }
     }
   }
 
-  for (const auto& m : made)
+  for (const Made& m : made)
   {
-    vtkXDOCNode* node = m.first;
-    const ParsedNode& p = *m.second;
-    if (!p.HasData)
+    if (!m.Data)
     {
       continue;
     }
-    const std::string where = "line " + std::to_string(p.DataLine) + ": node \"" + p.ID + "\": ";
-    const std::string dataFile = vtkXDOCSceneXMLPaths::Resolve(folder, p.DataFile);
-    vtkSmartPointer<vtkXDOCStorageNode> storage;
-    storage.TakeReference(vtkXDOCStorageNode::SafeDownCast(scene->CreateNodeByClass(p.DataStorage.c_str())));
+    const std::string dataStorage = m.Data->Get("storage");
+    const std::string dataName = m.Data->Get("file");
+    const std::string where = "line " + std::to_string(m.Data->Line) + ": node \"" + m.FileID + "\": ";
+    const std::string dataFile = vtkXDOCSceneXMLPaths::Resolve(folder, dataName);
+    vtkSmartPointer<vtkXDOCNode> made;
+    made.TakeReference(scene->CreateNodeByClass(dataStorage.c_str()));
+    vtkXDOCStorageNode* storage = vtkXDOCStorageNode::SafeDownCast(made);
     if (!storage)
     {
-      problems.push_back(where + "unknown storage class \"" + p.DataStorage + "\"; its data is not read");
+      problems.push_back(where + (made ? "\"" + dataStorage + "\" is not a storage class" :
+                                         "unknown storage class \"" + dataStorage + "\"") + "; its data is not read");
       continue;
     }
-    if (p.DataFile.empty() || !vtksys::SystemTools::FileExists(dataFile, true))
+    // A FIFO, a device or a folder is refused before any reader opens it.
+    if (dataName.empty() || !vtkXDOCInputFile::Check(dataFile, error))
     {
-      problems.push_back(where + "data file \"" + dataFile + "\" is missing");
+      problems.push_back(where + (dataName.empty() || !vtksys::SystemTools::FileExists(dataFile)
+                                     ? "data file \"" + dataFile + "\" is missing"
+                                     : "data file: " + error));
       continue;
     }
     vtkNew<vtkCallbackCommand> quiet;
     storage->AddObserver(vtkCommand::ErrorEvent, quiet);
     storage->SetFileName(dataFile.c_str());
-    if (!storage->ReadData(node))
+    if (!storage->ReadData(m.Node))
     {
       problems.push_back(where + storage->GetErrorText());
     }
   }
 
-  // A display node shows the data of the model that lists it.
-  for (const auto& m : made)
+  for (const Made& m : made)
   {
-    auto* model = vtkXDOCModelNode::SafeDownCast(m.first);
-    if (!model || !model->GetPolyData())
-    {
-      continue;
-    }
-    for (int k = 0; k < model->GetNumberOfDisplayNodes(); ++k)
-    {
-      vtkXDOCDisplayNode* display = model->GetNthDisplayNode(k);
-      if (display && !display->GetPolyData())
-      {
-        display->SetAndObservePolyData(model->GetPolyData());
-      }
-    }
+    m.Node->SceneFileRead();
   }
 
   if (!syntax.empty())

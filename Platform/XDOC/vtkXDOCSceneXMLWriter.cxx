@@ -1,32 +1,27 @@
 #include "vtkXDOCSceneXMLWriter.h"
 
 #include "vtkXDOCAtomicFile.h"
-#include "vtkXDOCDisplayNode.h"
-#include "vtkXDOCDisplayableNode.h"
-#include "vtkXDOCFiducialListNode.h"
-#include "vtkXDOCFiducialListStorageNode.h"
-#include "vtkXDOCLinearTransformNode.h"
-#include "vtkXDOCModelNode.h"
-#include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
+#include "vtkXDOCSceneFolder.h"
+#include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLPaths.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtksys/SystemTools.hxx>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 vtkStandardNewMacro(vtkXDOCSceneXMLWriter);
@@ -47,10 +42,12 @@ public:
 
   void Open(const char* name, const Attributes& attributes) { this->Start(name, attributes, false); }
   void Empty(const char* name, const Attributes& attributes) { this->Start(name, attributes, true); }
-  void Element(const char* name, const std::string& content)
+  void Element(const char* name, const Attributes& attributes, const std::string& content)
   {
     this->Indent();
-    this->Text += std::string("<") + name + ">" + this->Escape(content, false) + "</" + name + ">\n";
+    this->Text += std::string("<") + name;
+    this->AppendAttributes(attributes);
+    this->Text += ">" + this->Escape(content, false) + "</" + name + ">\n";
   }
   void Close(const char* name)
   {
@@ -68,14 +65,18 @@ private:
   {
     this->Indent();
     this->Text += std::string("<") + name;
-    for (const auto& a : attributes)
-    {
-      this->Text += " " + a.first + "=\"" + this->Escape(a.second, true) + "\"";
-    }
+    this->AppendAttributes(attributes);
     this->Text += empty ? "/>\n" : ">\n";
     if (!empty)
     {
       this->Open_.push_back(name);
+    }
+  }
+  void AppendAttributes(const Attributes& attributes)
+  {
+    for (const auto& a : attributes)
+    {
+      this->Text += " " + a.first + "=\"" + this->Escape(a.second, true) + "\"";
     }
   }
   void Indent() { this->Text.append(2 * this->Open_.size(), ' '); }
@@ -107,59 +108,9 @@ private:
   std::vector<std::string> Open_;
 };
 
-std::string MatrixText(vtkMatrix4x4* m, bool& finite)
-{
-  std::string text;
-  finite = true;
-  for (int i = 0; i < 16; ++i)
-  {
-    double v = m->GetData()[i];
-    finite = finite && std::isfinite(v);
-    text += (i ? " " : "") + vtkXDOCStorageNode::FormatNumber(v);
-  }
-  return text;
-}
-
 std::string Text(const char* s)
 {
   return s ? s : "";
-}
-
-/** The storage node that writes @a node's data, and the extension it uses; null when none. */
-vtkSmartPointer<vtkXDOCStorageNode> DataWriterFor(vtkXDOCStorableNode* node, std::string& extension)
-{
-  vtkXDOCStorageNode* own = node->GetNthStorageNode(0);
-  if (vtkXDOCModelNode* model = vtkXDOCModelNode::SafeDownCast(node))
-  {
-    if (!model->GetPolyData())
-    {
-      return nullptr;
-    }
-    extension = ".vtp";
-    if (vtkXDOCModelStorageNode::SafeDownCast(own) && own->GetFileName() &&
-      vtkXDOCModelStorageNode::CanWriteExtension(own->GetFileName()))
-    {
-      extension = own->GetFileExtension();
-    }
-    return vtkSmartPointer<vtkXDOCModelStorageNode>::New();
-  }
-  if (vtkXDOCFiducialListNode::SafeDownCast(node) && !own)
-  {
-    extension = ".csv";
-    return vtkSmartPointer<vtkXDOCFiducialListStorageNode>::New();
-  }
-  if (!own)
-  {
-    return nullptr;
-  }
-  extension = own->GetFileExtension();
-  if (extension.empty() && vtkXDOCFiducialListStorageNode::SafeDownCast(own))
-  {
-    extension = ".csv";
-  }
-  vtkSmartPointer<vtkXDOCStorageNode> made;
-  made.TakeReference(vtkXDOCStorageNode::SafeDownCast(own->NewInstance()));
-  return made;
 }
 }
 
@@ -195,6 +146,14 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
     return this->Fail("cannot write " + sceneFile + ": it is a folder");
   }
 
+  std::string error;
+  const std::string token = vtkXDOCSceneFolder::NewSaveToken(error);
+  if (token.empty())
+  {
+    return this->Fail(error);
+  }
+  const std::string stagedScene = folder + "/." + vtkXDOCSceneXMLPaths::Base(sceneFile) + "." + token;
+
   struct DataFile
   {
     vtkXDOCNode* Node;
@@ -209,90 +168,45 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
   {
     vtkXDOCNode* node = scene->GetNthNode(i);
     const std::string id = Text(node->GetID());
+    vtkXDOCSceneFileWriteContext fields(absoluteFolder);
+    node->WriteSceneFileFields(fields);
+    if (!fields.Failure.empty())
+    {
+      return this->Fail(sceneFile + ": " + fields.Failure);
+    }
     XMLOut::Attributes element = { { "class", node->GetClassName() }, { "id", id } };
-    if (node->GetName())
-    {
-      element.emplace_back("name", node->GetName());
-    }
-    element.emplace_back("hideFromEditors", std::to_string(node->GetHideFromEditors()));
+    element.insert(element.end(), fields.NodeAttributes.begin(), fields.NodeAttributes.end());
     xml.Open("Node", element);
-    std::vector<std::string> names;
-    node->GetAttributeNames(names);
-    for (const std::string& name : names)
+    for (const vtkXDOCSceneFileElement& e : fields.Elements)
     {
-      xml.Empty("Attribute", { { "name", name }, { "value", node->GetAttribute(name.c_str()) } });
-    }
-    std::vector<std::pair<std::string, std::string>> properties;
-    node->GetSceneFileProperties(properties);
-    for (const auto& p : properties)
-    {
-      xml.Empty("Property", { { "name", p.first }, { "value", p.second } });
-    }
-    if (auto* t = vtkXDOCTransformableNode::SafeDownCast(node))
-    {
-      if (t->GetTransformNodeID())
+      if (e.Text.empty())
       {
-        xml.Empty("Reference", { { "role", "transform" }, { "node", t->GetTransformNodeID() } });
+        xml.Empty(e.Name.c_str(), e.Attributes);
+      }
+      else
+      {
+        xml.Element(e.Name.c_str(), e.Attributes, e.Text);
       }
     }
-    if (auto* d = vtkXDOCDisplayableNode::SafeDownCast(node))
+    auto* storable = vtkXDOCStorableNode::SafeDownCast(node);
+    std::string extension;
+    vtkSmartPointer<vtkXDOCStorageNode> writer;
+    if (storable)
     {
-      for (int k = 0; k < d->GetNumberOfDisplayNodes(); ++k)
-      {
-        xml.Empty("Reference", { { "role", "display" }, { "node", d->GetNthDisplayNodeID(k) } });
-      }
+      writer.TakeReference(storable->NewSceneDataStorageNode(extension));
     }
-    if (auto* s = vtkXDOCStorableNode::SafeDownCast(node))
+    if (writer)
     {
-      for (int k = 0; k < s->GetNumberOfStorageNodes(); ++k)
+      const std::string safeID = vtkXDOCSceneXMLPaths::SafeFileName(id);
+      std::string dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID, extension);
+      // IDs that differ only in characters a file name cannot hold.
+      for (int k = 2; usedNames.count(dataName); ++k)
       {
-        xml.Empty("Reference", { { "role", "storage" }, { "node", s->GetNthStorageNodeID(k) } });
+        dataName = vtkXDOCSceneFolder::DataFileName(stem, token, safeID + "-" + std::to_string(k), extension);
       }
-    }
-    if (auto* lt = vtkXDOCLinearTransformNode::SafeDownCast(node))
-    {
-      bool finite = true;
-      xml.Element("Matrix", MatrixText(lt->GetMatrixTransformToParent(), finite));
-      if (!finite)
-      {
-        return this->Fail(sceneFile + ": the matrix of " + id + " holds a value that is not a finite number");
-      }
-    }
-    if (auto* dn = vtkXDOCDisplayNode::SafeDownCast(node))
-    {
-      const double* c = dn->GetColor();
-      xml.Empty("Display",
-        { { "visibility", std::to_string(dn->GetVisibility()) },
-          { "backfaceCulling", std::to_string(dn->GetBackfaceCulling()) },
-          { "color",
-            vtkXDOCStorageNode::FormatNumber(c[0]) + " " + vtkXDOCStorageNode::FormatNumber(c[1]) + " " +
-              vtkXDOCStorageNode::FormatNumber(c[2]) } });
-    }
-    if (auto* sn = vtkXDOCStorageNode::SafeDownCast(node))
-    {
-      std::string file = Text(sn->GetFileName());
-      if (!file.empty())
-      {
-        file = vtkXDOCSceneXMLPaths::Relative(absoluteFolder, vtksys::SystemTools::CollapseFullPath(file));
-      }
-      xml.Empty("Storage", { { "file", file } });
-    }
-    if (auto* s = vtkXDOCStorableNode::SafeDownCast(node))
-    {
-      std::string extension;
-      vtkSmartPointer<vtkXDOCStorageNode> writer = DataWriterFor(s, extension);
-      if (writer)
-      {
-        std::string dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + extension;
-        // IDs that differ only in characters a file name cannot hold.
-        for (int k = 2; usedNames.count(dataName); ++k)
-        {
-          dataName = stem + "." + vtkXDOCSceneXMLPaths::SafeFileName(id) + "-" + std::to_string(k) + extension;
-        }
-        usedNames.insert(dataName);
-        data.push_back({ node, writer, dataName });
-        xml.Empty("Data", { { "storage", writer->GetClassName() }, { "file", dataName } });
-      }
+      usedNames.insert(dataName);
+      data.push_back({ node, writer, dataName });
+      xml.Empty("Data", { { "storage", writer->GetClassName() }, { "file", dataName } });
     }
     xml.Close("Node");
   }
@@ -303,17 +217,6 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       xml.Unrepresentable + "\"");
   }
 
-  // Everything is written under staging names first, the scene file last;
-  // only when all of it is on disk are the names given, so that a failure
-  // leaves the previous scene and its data files as they were.
-  std::vector<std::pair<std::string, std::string>> staged;
-  auto discard = [&staged](const std::string& message) {
-    for (const auto& s : staged)
-    {
-      std::remove(s.first.c_str());
-    }
-    return message;
-  };
   for (const DataFile& d : data)
   {
     if (vtksys::SystemTools::FileIsDirectory(folder + "/" + d.Name))
@@ -321,47 +224,106 @@ int vtkXDOCSceneXMLWriter::Write(vtkXDOCScene* scene, const char* fileName)
       return this->Fail("cannot write " + folder + "/" + d.Name + ": it is a folder");
     }
   }
+
+  // One step: new data files under this save's own names, then the scene
+  // file that names them, renamed into place; only that rename changes what
+  // the scene is. A crash before it leaves the previous scene whole, after
+  // it the new one; what is left over is unreferenced and goes at the next
+  // save or open.
+  vtkXDOCSceneFolder::Lock lock;
+  if (!lock.Acquire(sceneFile, error))
+  {
+    return this->Fail(error);
+  }
+  // The data files the scene file names now, to be removed once the new one
+  // is in place: only what an earlier save of this scene wrote, plain names
+  // beside it.
+  std::vector<std::string> named;
+  vtkXDOCSceneXMLReader::GetDataFileNames(fileName, named);
+  std::set<std::string> previous;
+  for (const std::string& name : named)
+  {
+    if (name.find('/') == std::string::npos && name.compare(0, stem.size() + 1, stem + ".") == 0)
+    {
+      previous.insert(name);
+    }
+  }
+  // A save that died left its list in the lock file: what the scene file
+  // does not name goes now.
+  vtkXDOCSceneFolder::RemoveLeftovers(
+    folder, vtkXDOCSceneXMLPaths::Base(sceneFile), std::set<std::string>(named.begin(), named.end()), lock.GetRecorded());
+  lock.ClearRecorded();
+  std::set<std::string> listed = previous;
   for (const DataFile& d : data)
   {
-    const std::string final = folder + "/" + d.Name;
-    const std::string staging = folder + "/.saving." + d.Name;
-    d.Writer->SetFileName(staging.c_str());
-    // The failure is reported once, by the writer of the scene.
-    vtkNew<vtkCallbackCommand> quiet;
-    d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
-    if (!d.Writer->WriteData(d.Node))
+    listed.insert(d.Name);
+  }
+  lock.Record(listed);
+  this->SaveStep("locked");
+  std::vector<std::string> created;
+  auto discard = [&created](const std::string& message) {
+    for (const std::string& f : created)
     {
-      std::string why = d.Writer->GetErrorText();
-      // The reason names the file the user will see.
-      for (size_t at = why.find(staging); at != std::string::npos; at = why.find(staging))
+      unlink(f.c_str());
+    }
+    return message;
+  };
+  {
+    vtkXDOCAtomicFile::NewFilesOnly newFiles;
+    for (const DataFile& d : data)
+    {
+      const std::string path = folder + "/" + d.Name;
+      d.Writer->SetFileName(path.c_str());
+      // The failure is reported once, by the writer of the scene.
+      vtkNew<vtkCallbackCommand> quiet;
+      d.Writer->AddObserver(vtkCommand::ErrorEvent, quiet);
+      if (!d.Writer->WriteData(d.Node))
       {
-        why.replace(at, staging.size(), final);
+        return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + d.Writer->GetErrorText()));
       }
-      return this->Fail(discard("the data of " + std::string(d.Node->GetID()) + ": " + why));
+      created.push_back(path);
+      this->SaveStep("data file written");
     }
-    staged.emplace_back(staging, final);
-  }
-  const std::string stagedScene = folder + "/.saving." + vtkXDOCSceneXMLPaths::Base(sceneFile);
-  std::string error;
-  if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
-  {
-    for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+    if (!vtkXDOCAtomicFile::WriteText(stagedScene, xml.Text, error))
     {
-      error.replace(at, stagedScene.size(), sceneFile);
+      for (size_t at = error.find(stagedScene); at != std::string::npos; at = error.find(stagedScene))
+      {
+        error.replace(at, stagedScene.size(), sceneFile);
+      }
+      return this->Fail(discard(error));
     }
-    return this->Fail(discard(error));
+    created.push_back(stagedScene);
   }
-  staged.emplace_back(stagedScene, sceneFile);
-  for (size_t i = 0; i < staged.size(); ++i)
+  this->SaveStep("scene file written");
+  if (std::rename(stagedScene.c_str(), sceneFile.c_str()) != 0)
   {
-    if (std::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0)
-    {
-      const std::string why = std::string("cannot replace ") + staged[i].second + ": " + std::strerror(errno);
-      staged.erase(staged.begin(), staged.begin() + static_cast<long>(i));
-      return this->Fail(discard(why));
-    }
+    return this->Fail(discard(std::string("cannot replace ") + sceneFile + ": " + std::strerror(errno)));
+  }
+  created.clear();
+  if (!vtkXDOCAtomicFile::SyncFolder(folder, error))
+  {
+    return this->Fail("saved, but " + error);
+  }
+  this->SaveStep("committed");
+
+  std::set<std::string> keep;
+  for (const DataFile& d : data)
+  {
+    keep.insert(d.Name);
+  }
+  for (size_t n = vtkXDOCSceneFolder::RemoveLeftovers(
+         folder, vtkXDOCSceneXMLPaths::Base(sceneFile), keep, lock.GetRecorded())
+                    .size();
+       n > 0; --n)
+  {
+    this->SaveStep("leftover removed");
   }
   return 1;
+}
+
+void vtkXDOCSceneXMLWriter::SaveStep(const char* step)
+{
+  this->InvokeEvent(SaveStepEvent, const_cast<char*>(step));
 }
 
 void vtkXDOCSceneXMLWriter::PrintSelf(ostream& os, vtkIndent indent)

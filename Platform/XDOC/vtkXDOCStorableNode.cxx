@@ -1,6 +1,7 @@
 #include "vtkXDOCStorableNode.h"
 
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneFileFields.h"
 #include "vtkXDOCStorageNode.h"
 
 #include <vtkObjectFactory.h>
@@ -69,6 +70,36 @@ vtkXDOCStorageNode* vtkXDOCStorableNode::GetNthStorageNode(int n)
     return nullptr;
   }
   return vtkXDOCStorageNode::SafeDownCast(this->Scene->GetNodeByID(id));
+}
+
+void vtkXDOCStorableNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  for (const std::string& id : this->StorageNodeIDs)
+  {
+    out.Reference("storage", id.c_str());
+  }
+}
+
+int vtkXDOCStorableNode::SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why)
+{
+  if (role != "storage" || !vtkXDOCStorageNode::SafeDownCast(target))
+  {
+    return this->Superclass::SetSceneFileReference(role, target, why);
+  }
+  this->AddAndObserveStorageNodeID(target->GetID());
+  return 1;
+}
+
+vtkXDOCStorageNode* vtkXDOCStorableNode::NewSceneDataStorageNode(std::string& extension)
+{
+  vtkXDOCStorageNode* own = this->GetNthStorageNode(0);
+  if (!own)
+  {
+    return nullptr;
+  }
+  extension = own->GetDataFileExtension();
+  return vtkXDOCStorageNode::SafeDownCast(own->NewInstance());
 }
 
 void vtkXDOCStorableNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -45,6 +45,23 @@ public:
    */
   vtkXDOCStorageNode* GetNthStorageNode(int n);
 
+  /** Scene files: the storage nodes as `Reference role="storage"`, in list order. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  /** Appends a storage node for the role "storage". */
+  int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why) override;
+
+  /**
+   * Scene saves: a new storage node (the caller owns the reference) that
+   * writes this node's data into a data file beside the scene file, and in
+   * @a extension the data file's extension with its dot; null when the node
+   * has no data to save. The scene's own storage nodes are never changed.
+   * The base class takes a new node of the class of the first storage node,
+   * with that node's GetDataFileExtension; null without storage node.
+   * Classes whose data is saved without a storage node of their own, or by
+   * another class, override it.
+   */
+  virtual vtkXDOCStorageNode* NewSceneDataStorageNode(std::string& extension);
+
 protected:
   vtkXDOCStorableNode();
   ~vtkXDOCStorableNode() override;

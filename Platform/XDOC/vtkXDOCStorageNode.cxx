@@ -1,13 +1,14 @@
 #include "vtkXDOCStorageNode.h"
 
 #include "vtkXDOCAtomicFile.h"
+#include "vtkXDOCInputFile.h"
+#include "vtkXDOCSceneFileFields.h"
 
 #include <vtkObjectFactory.h>
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 vtkObjectFactoryNewMacro(vtkXDOCStorageNode);
 
@@ -69,23 +70,27 @@ int vtkXDOCStorageNode::BeginData(const char* operation, vtkXDOCNode* node, bool
 
 int vtkXDOCStorageNode::ReadFileText(std::string& text)
 {
-  const std::string file = this->FileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-  {
-    return this->Fail("ReadData: cannot open " + file);
-  }
-  // read() turns a failed read (a folder, an I/O error) into badbit, where
-  // copying rdbuf() would hand back an empty text as if the file were empty.
   std::string all;
-  char chunk[65536];
-  while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0)
+  std::string error;
+  if (!vtkXDOCInputFile::ReadFile(this->FileName, all, error, MaximumTextFileSize))
   {
-    all.append(chunk, static_cast<size_t>(in.gcount()));
+    return this->Fail("ReadData: " + error);
   }
-  if (in.bad())
+  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0)
   {
-    return this->Fail("ReadData: cannot read " + file);
+    all.erase(0, 3);
+  }
+  const size_t nul = all.find('\0');
+  if (nul != std::string::npos)
+  {
+    // Lines end in LF, CR LF or a lone CR.
+    int line = 1;
+    for (size_t i = 0; i < nul; ++i)
+    {
+      line += all[i] == '\n' || (all[i] == '\r' && all[i + 1] != '\n') ? 1 : 0;
+    }
+    return this->Fail("ReadData: " + std::string(this->FileName) + ", line " + std::to_string(line) +
+      ": a NUL character; this is not a text file");
   }
   text.swap(all);
   return 1;
@@ -116,6 +121,26 @@ std::string vtkXDOCStorageNode::GetFileExtension()
     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   }
   return extension;
+}
+
+void vtkXDOCStorageNode::WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out)
+{
+  this->Superclass::WriteSceneFileFields(out);
+  out.Element("Storage", { { "file", out.FilePath(this->FileName) } });
+}
+
+int vtkXDOCStorageNode::ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in)
+{
+  if (element.Name != "Storage")
+  {
+    return this->Superclass::ReadSceneFileElement(element, in);
+  }
+  const std::string file = element.Get("file");
+  if (!file.empty())
+  {
+    this->SetFileName(in.FilePath(file).c_str());
+  }
+  return 1;
 }
 
 void vtkXDOCStorageNode::PrintSelf(ostream& os, vtkIndent indent)

@@ -15,11 +15,15 @@
 
 #include "vtkXDOCNode.h"
 
+#include <cstdint>
 #include <string>
 
 class vtkXDOCStorageNode : public vtkXDOCNode
 {
 public:
+  /** The largest text file ReadFileText reads (fiducial lists, matrices): 256 MiB. */
+  static constexpr std::uint64_t MaximumTextFileSize = std::uint64_t(256) << 20;
+
   static vtkXDOCStorageNode* New();
   vtkTypeMacro(vtkXDOCStorageNode, vtkXDOCNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
@@ -50,6 +54,21 @@ public:
   std::string GetFileExtension();
 
   /**
+   * The extension (with its dot) of a data file that a scene save writes
+   * with a node of this class made by NewInstance: the base class answers
+   * GetFileExtension; a class whose files have a usual extension gives it
+   * when FileName has none.
+   */
+  virtual std::string GetDataFileExtension() { return this->GetFileExtension(); }
+
+  /**
+   * Scene files: `Storage file=`, FileName relative to the scene's folder
+   * when it lies in or below it.
+   */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  int ReadSceneFileElement(const vtkXDOCSceneFileElement& element, vtkXDOCSceneFileReadContext& in) override;
+
+  /**
    * Numbers in text files: the shortest text that reads back as exactly
    * @a value, with '.' as decimal mark whatever the locale.
    */
@@ -76,7 +95,13 @@ protected:
    * and FileName is set. 1 when the operation may go on.
    */
   int BeginData(const char* operation, vtkXDOCNode* node, bool suitable, const char* kind);
-  /** Reads all of FileName into @a text; 0 with an error report when it cannot. */
+  /**
+   * Reads all of FileName into @a text through vtkXDOCInputFile: a regular
+   * file of at most MaximumTextFileSize bytes. A UTF-8 byte order mark at
+   * the start is dropped. 0 with an error report ("P is a FIFO, not a
+   * regular file", "P is N bytes, above the limit of M bytes", "P, line L: a
+   * NUL character; this is not a text file") when it cannot.
+   */
   int ReadFileText(std::string& text);
   /** Writes @a text as FileName through vtkXDOCAtomicFile; 0 with an error report on failure. */
   int WriteFileText(const std::string& text);

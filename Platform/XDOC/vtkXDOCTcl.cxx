@@ -12,9 +12,11 @@
 #include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 #include "vtkXDOCStorableNode.h"
 #include "vtkXDOCStorageNode.h"
 #include "vtkXDOCStorageTcl.h"
+#include "vtkXDOCVolumeTcl.h"
 #include "vtkXDOCTransformNode.h"
 #include "vtkXDOCTransformableNode.h"
 
@@ -314,6 +316,40 @@ vtkTclClassBinding FiducialListBinding()
   });
 }
 
+vtkTclClassBinding SceneHistoryBinding()
+{
+  using H = vtkXDOCSceneHistory;
+  return vtkTclBind<H>("vtkXDOCSceneHistory", "vtkObject", vtkObjectCppCommand, {
+    { "SetScene", { A::Object("vtkXDOCScene") }, "void SetScene (vtkXDOCScene *scene);",
+      [](vtkTclCall& c) { c.This<H>()->SetScene(c.Object<vtkXDOCScene>(0)); return R::None(); } },
+    { "GetScene", {}, "vtkXDOCScene *GetScene ();",
+      [](vtkTclCall& c) { return R::Object(c.This<H>()->GetScene(), "vtkXDOCScene"); } },
+    { "BeginStep", { A::String() }, "void BeginStep (const char *name);",
+      [](vtkTclCall& c) { c.This<H>()->BeginStep(c.String(0)); return R::None(); } },
+    { "SaveNode", { A::Object("vtkXDOCNode") }, "void SaveNode (vtkXDOCNode *node);",
+      [](vtkTclCall& c) { c.This<H>()->SaveNode(c.Object<vtkXDOCNode>(0)); return R::None(); } },
+    { "EndStep", {}, "void EndStep ();",
+      [](vtkTclCall& c) { c.This<H>()->EndStep(); return R::None(); } },
+    { "Undo", {}, "int Undo ();", [](vtkTclCall& c) { return R::Int(c.This<H>()->Undo()); } },
+    { "Redo", {}, "int Redo ();", [](vtkTclCall& c) { return R::Int(c.This<H>()->Redo()); } },
+    { "CanUndo", {}, "int CanUndo ();", [](vtkTclCall& c) { return R::Int(c.This<H>()->CanUndo()); } },
+    { "CanRedo", {}, "int CanRedo ();", [](vtkTclCall& c) { return R::Int(c.This<H>()->CanRedo()); } },
+    { "GetUndoName", {}, "const char *GetUndoName ();",
+      [](vtkTclCall& c) { return R::String(c.This<H>()->GetUndoName()); } },
+    { "GetRedoName", {}, "const char *GetRedoName ();",
+      [](vtkTclCall& c) { return R::String(c.This<H>()->GetRedoName()); } },
+    { "GetNumberOfUndoSteps", {}, "int GetNumberOfUndoSteps ();",
+      [](vtkTclCall& c) { return R::Int(c.This<H>()->GetNumberOfUndoSteps()); } },
+    { "GetNumberOfRedoSteps", {}, "int GetNumberOfRedoSteps ();",
+      [](vtkTclCall& c) { return R::Int(c.This<H>()->GetNumberOfRedoSteps()); } },
+    { "Clear", {}, "void Clear ();", [](vtkTclCall& c) { c.This<H>()->Clear(); return R::None(); } },
+    { "MarkSaved", {}, "void MarkSaved ();",
+      [](vtkTclCall& c) { c.This<H>()->MarkSaved(); return R::None(); } },
+    { "HasUnsavedChanges", {}, "int HasUnsavedChanges ();",
+      [](vtkTclCall& c) { return R::Int(c.This<H>()->HasUnsavedChanges()); } },
+  });
+}
+
 vtkTclClassBinding ObserverManagerBinding()
 {
   using N = vtkObserverManager;
@@ -342,6 +378,7 @@ VTK_TCL_CLASS_COMMANDS(vtkXDOCTransformNode, TransformBinding)
 VTK_TCL_CLASS_COMMANDS(vtkXDOCLinearTransformNode, LinearTransformBinding)
 VTK_TCL_CLASS_COMMANDS(vtkXDOCFiducialListNode, FiducialListBinding)
 VTK_TCL_CLASS_COMMANDS(vtkObserverManager, ObserverManagerBinding)
+VTK_TCL_CLASS_COMMANDS(vtkXDOCSceneHistory, SceneHistoryBinding)
 
 extern "C" int Xdoc_Init(Tcl_Interp* interp)
 {
@@ -369,8 +406,10 @@ extern "C" int Xdoc_Init(Tcl_Interp* interp)
   XDOC_REGISTER(vtkXDOCLinearTransformNode);
   XDOC_REGISTER(vtkXDOCFiducialListNode);
   XDOC_REGISTER(vtkObserverManager);
+  XDOC_REGISTER(vtkXDOCSceneHistory);
 #undef XDOC_REGISTER
   vtkXDOCStorageTclRegister(interp);
+  vtkXDOCVolumeTclRegister(interp);
   return Tcl_PkgProvide(interp, "XDOC", "1.0");
 }
 

@@ -26,8 +26,18 @@ public:
   /**
    * Places the node under the transform node @a transformNodeID (copied;
    * null or empty: under no transform). ModifiedEvent when the ID changes.
+   * A parent that would close a cycle (the node itself, or a transform that
+   * lies under this node) is refused with an error report, and the node
+   * keeps its parent.
    */
   virtual void SetAndObserveTransformNodeID(const char* transformNodeID);
+
+  /**
+   * True when @a transformNodeID names this node or a node of the scene
+   * whose chain of parent transforms leads to this node, so that making it
+   * the parent would close a cycle.
+   */
+  bool ClosesTransformCycle(const char* transformNodeID);
   /** The parent transform's ID, or null. */
   vtkGetStringMacro(TransformNodeID);
 
@@ -36,6 +46,11 @@ public:
    * there is no scene, no ID, no such node, or the node is not a transform.
    */
   virtual vtkXDOCTransformNode* GetParentTransformNode();
+
+  /** Scene files: the parent transform as `Reference role="transform"`. */
+  void WriteSceneFileFields(vtkXDOCSceneFileWriteContext& out) override;
+  /** Takes the role "transform" for a transform node. */
+  int SetSceneFileReference(const std::string& role, vtkXDOCNode* target, std::string& why) override;
 
 protected:
   vtkXDOCTransformableNode();

@@ -61,6 +61,7 @@ const char* vtkTclArg::KindName() const
       return "string";
     case vtkTclArgKind::Object:
     case vtkTclArgKind::Ranged:
+    case vtkTclArgKind::List:
       return this->ClassName;
     case vtkTclArgKind::Unsigned:
       return "unsigned long long";
@@ -447,6 +448,7 @@ bool Convert(const vtkTclMethod& m, vtkTclCall& call, const char* const* argv,
         break;
       }
       case vtkTclArgKind::String:
+      case vtkTclArgKind::List:
         break;
       case vtkTclArgKind::Object:
       {

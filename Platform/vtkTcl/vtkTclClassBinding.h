@@ -47,7 +47,8 @@ enum class vtkTclArgKind
   String, ///< "string": the word's text, unchanged
   Object, ///< an object of the named class, through the typecast protocol
   Ranged, ///< a 64-bit integer that must lie in [Min, Max] (a C type's range)
-  Unsigned ///< "unsigned long long": 0 to 2^64-1, negative values refused
+  Unsigned, ///< "unsigned long long": 0 to 2^64-1, negative values refused
+  List      ///< a Tcl list the invoker reads (ClassName: the C type, e.g. "double[3]")
 };
 
 /** One argument of a method: its kind and, for objects, the class name. */
@@ -79,6 +80,7 @@ struct vtkTclArg
       static_cast<long long>(std::numeric_limits<T>::max()) };
   }
   static vtkTclArg Unsigned() { return { vtkTclArgKind::Unsigned, nullptr }; }
+  static vtkTclArg List(const char* cType) { return { vtkTclArgKind::List, cType }; }
 
   /** The kind name that DescribeMethods reports ("int", "float", a class name ...). */
   const char* KindName() const;

@@ -1,4 +1,5 @@
 // Package "vtk": the runtime and the VTK class commands.
+#include "vtkTclGenerated.h"
 #include "vtkTclOutputWindow.h"
 #include "vtkTclRuntime.h"
 #include "vtkTclUtil.h"
@@ -12,6 +13,9 @@ extern "C" int Vtktcl_Init(Tcl_Interp* interp)
   vtkTclRuntime::Get(interp);
   vtkTclRegisterVTKClasses(interp);
   vtkTclRegisterVTKSources(interp);
+  // Every other class of VTK's wrapped modules, each opening its module's
+  // library when a script first names it.
+  vtkTclRegisterGeneratedClasses(interp);
   return Tcl_PkgProvide(interp, "vtk", "9.1");
 }
 

@@ -2,6 +2,8 @@
 // dispatch rules are the shared ones.
 #include "vtkTclVTKClasses.h"
 
+#include "vtkTclGenerated.h"
+
 #include <vtkCellArray.h>
 #include <vtkCharArray.h>
 #include <vtkDataSetAttributes.h>
@@ -29,6 +31,16 @@
 #include <string>
 #include <type_traits>
 
+// The generated rows of each class follow its hand rows.
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkMatrix4x4);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkTransform);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPoints);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPolyData);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkImageData);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkDataSetAttributes);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPointData);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkDataArray);
+
 namespace
 {
 using A = vtkTclArg;
@@ -36,7 +48,7 @@ using R = vtkTclResult;
 
 vtkTclClassBinding MatrixBinding()
 {
-  return vtkTclBind<vtkMatrix4x4>("vtkMatrix4x4", "vtkObject", vtkObjectCppCommand, {
+  return vtkTclBind<vtkMatrix4x4>("vtkMatrix4x4", "vtkObject", vtkMatrix4x4GeneratedCppCommand, {
     { "Identity", {}, "void Identity ();",
       [](vtkTclCall& c) { c.This<vtkMatrix4x4>()->Identity(); return R::None(); } },
     { "Zero", {}, "void Zero ();",
@@ -72,7 +84,7 @@ vtkTclClassBinding MatrixBinding()
 
 vtkTclClassBinding TransformBinding()
 {
-  return vtkTclBind<vtkTransform>("vtkTransform", "vtkLinearTransform", vtkObjectCppCommand, {
+  return vtkTclBind<vtkTransform>("vtkTransform", "vtkLinearTransform", vtkTransformGeneratedCppCommand, {
     { "Identity", {}, "void Identity ();",
       [](vtkTclCall& c) { c.This<vtkTransform>()->Identity(); return R::None(); } },
     { "PostMultiply", {}, "void PostMultiply ();",
@@ -135,7 +147,7 @@ R PointsFit(vtkPoints* p, long long count)
 
 vtkTclClassBinding PointsBinding()
 {
-  return vtkTclBind<vtkPoints>("vtkPoints", "vtkObject", vtkObjectCppCommand, {
+  return vtkTclBind<vtkPoints>("vtkPoints", "vtkObject", vtkPointsGeneratedCppCommand, {
     { "SetNumberOfPoints", { A::Wide() }, "void SetNumberOfPoints (vtkIdType number);",
       [](vtkTclCall& c) {
         if (c.Wide(0) < 0)
@@ -199,7 +211,7 @@ vtkTclClassBinding PointsBinding()
 
 vtkTclClassBinding PolyDataBinding()
 {
-  return vtkTclBind<vtkPolyData>("vtkPolyData", "vtkPointSet", vtkObjectCppCommand, {
+  return vtkTclBind<vtkPolyData>("vtkPolyData", "vtkPointSet", vtkPolyDataGeneratedCppCommand, {
     { "GetNumberOfPoints", {}, "vtkIdType GetNumberOfPoints ();",
       [](vtkTclCall& c) { return R::Wide(c.This<vtkPolyData>()->GetNumberOfPoints()); } },
     { "GetNumberOfCells", {}, "vtkIdType GetNumberOfCells ();",
@@ -261,7 +273,7 @@ int ScalarSize(int type)
 
 vtkTclClassBinding ImageDataBinding()
 {
-  return vtkTclBind<vtkImageData>("vtkImageData", "vtkDataSet", vtkObjectCppCommand, {
+  return vtkTclBind<vtkImageData>("vtkImageData", "vtkDataSet", vtkImageDataGeneratedCppCommand, {
     { "SetDimensions", { A::Int(), A::Int(), A::Int() }, "void SetDimensions (int i, int j, int k);",
       [](vtkTclCall& c) {
         if (c.Int(0) < 0 || c.Int(1) < 0 || c.Int(2) < 0)
@@ -355,7 +367,7 @@ vtkTclClassBinding ImageDataBinding()
 
 vtkTclClassBinding AttributesBinding()
 {
-  return vtkTclBind<vtkDataSetAttributes>("vtkDataSetAttributes", "vtkFieldData", vtkObjectCppCommand, {
+  return vtkTclBind<vtkDataSetAttributes>("vtkDataSetAttributes", "vtkFieldData", vtkDataSetAttributesGeneratedCppCommand, {
     { "GetScalars", {}, "vtkDataArray *GetScalars ();",
       [](vtkTclCall& c) { return R::Object(c.This<vtkDataSetAttributes>()->GetScalars(), "vtkDataArray"); } },
     { "SetScalars", { A::Object("vtkDataArray") }, "int SetScalars (vtkDataArray *da);",
@@ -375,7 +387,7 @@ vtkTclClassBinding AttributesBinding()
 
 vtkTclClassBinding PointDataBinding()
 {
-  return vtkTclBind<vtkPointData>("vtkPointData", "vtkDataSetAttributes", vtkDataSetAttributesCppCommand, {});
+  return vtkTclBind<vtkPointData>("vtkPointData", "vtkDataSetAttributes", vtkPointDataGeneratedCppCommand, {});
 }
 
 bool TupleInRange(vtkDataArray* a, long long t, int comp)
@@ -385,7 +397,7 @@ bool TupleInRange(vtkDataArray* a, long long t, int comp)
 
 vtkTclClassBinding DataArrayBinding()
 {
-  return vtkTclBind<vtkDataArray>("vtkDataArray", "vtkAbstractArray", vtkObjectCppCommand, {
+  return vtkTclBind<vtkDataArray>("vtkDataArray", "vtkAbstractArray", vtkDataArrayGeneratedCppCommand, {
     { "SetNumberOfComponents", { A::Int() }, "void SetNumberOfComponents (int);",
       [](vtkTclCall& c) {
         if (c.Int(0) < 1)
@@ -532,8 +544,17 @@ VTK_TCL_CLASS_COMMANDS(vtkDataSetAttributes, AttributesBinding)
 VTK_TCL_CLASS_COMMANDS(vtkPointData, PointDataBinding)
 VTK_TCL_CLASS_COMMANDS(vtkDataArray, DataArrayBinding)
 
-namespace
-{
+VTK_TCL_GENERATED_LEVEL(vtkMatrix4x4, "CommonMath", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkTransform, "CommonTransforms", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPoints, "CommonCore", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPolyData, "CommonDataModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkImageData, "CommonDataModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkDataSetAttributes, "CommonDataModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPointData, "CommonDataModel", vtkDataSetAttributesCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkDataArray, "CommonCore", vtkObjectCppCommand)
+
+// Exported like the others: generated subclasses (vtkTypeFloat32Array ...)
+// fall through to them.
 VTK_TCL_CLASS_COMMANDS(vtkCharArray, vtkCharArrayBinding)
 VTK_TCL_CLASS_COMMANDS(vtkSignedCharArray, vtkSignedCharArrayBinding)
 VTK_TCL_CLASS_COMMANDS(vtkUnsignedCharArray, vtkUnsignedCharArrayBinding)
@@ -546,7 +567,6 @@ VTK_TCL_CLASS_COMMANDS(vtkUnsignedLongLongArray, vtkUnsignedLongLongArrayBinding
 VTK_TCL_CLASS_COMMANDS(vtkIdTypeArray, vtkIdTypeArrayBinding)
 VTK_TCL_CLASS_COMMANDS(vtkFloatArray, vtkFloatArrayBinding)
 VTK_TCL_CLASS_COMMANDS(vtkDoubleArray, vtkDoubleArrayBinding)
-}
 
 void vtkTclRegisterVTKClasses(Tcl_Interp* interp)
 {

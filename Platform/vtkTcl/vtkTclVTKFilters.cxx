@@ -3,6 +3,8 @@
 // package (see vtkTclRegisterVTKSources); only tables live here.
 #include "vtkTclVTKSources.h"
 
+#include "vtkTclGenerated.h"
+
 #include <vtkAbstractTransform.h>
 #include <vtkAppendPolyData.h>
 #include <vtkConeSource.h>
@@ -20,6 +22,17 @@
 
 namespace
 {
+// The generated rows of each class follow its hand rows.
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkSphereSource);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkCubeSource);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkCylinderSource);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkConeSource);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPlaneSource);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkTransformPolyDataFilter);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkAppendPolyData);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkTriangleFilter);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPolyDataNormals);
+
 using A = vtkTclArg;
 using R = vtkTclResult;
 
@@ -71,18 +84,19 @@ vtkTclResult ResolutionError(int r)
     vtkTclMethod("Get" #name, {}, "int Get" #name " ();",                                          \
       [](vtkTclCall& c) { return R::Int(c.This<T>()->Get##name()); })
 
-// Every class from here on derives from vtkPolyDataAlgorithm.
+// Every class from here on derives from vtkPolyDataAlgorithm; its generated
+// rows come between.
 template <class T>
-vtkTclClassBinding PolyDataAlgorithmBind(const char* className, std::vector<vtkTclMethod> methods)
+vtkTclClassBinding PolyDataAlgorithmBind(const char* className,
+  vtkTclCppCommandFunction generated, std::vector<vtkTclMethod> methods)
 {
-  return vtkTclBind<T>(
-    className, "vtkPolyDataAlgorithm", vtkPolyDataAlgorithmCppCommand, std::move(methods));
+  return vtkTclBind<T>(className, "vtkPolyDataAlgorithm", generated, std::move(methods));
 }
 
 vtkTclClassBinding SphereSourceBinding()
 {
   using T = vtkSphereSource;
-  return PolyDataAlgorithmBind<T>("vtkSphereSource", {
+  return PolyDataAlgorithmBind<T>("vtkSphereSource", vtkSphereSourceGeneratedCppCommand, {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_VECTOR3(T, Center),
     OSTREL_SET_RESOLUTION(T, ThetaResolution),
@@ -93,7 +107,7 @@ vtkTclClassBinding SphereSourceBinding()
 vtkTclClassBinding CubeSourceBinding()
 {
   using T = vtkCubeSource;
-  return PolyDataAlgorithmBind<T>("vtkCubeSource", {
+  return PolyDataAlgorithmBind<T>("vtkCubeSource", vtkCubeSourceGeneratedCppCommand, {
     OSTREL_SET_DOUBLE(T, XLength),
     OSTREL_SET_DOUBLE(T, YLength),
     OSTREL_SET_DOUBLE(T, ZLength),
@@ -110,7 +124,7 @@ vtkTclClassBinding CubeSourceBinding()
 vtkTclClassBinding CylinderSourceBinding()
 {
   using T = vtkCylinderSource;
-  return PolyDataAlgorithmBind<T>("vtkCylinderSource", {
+  return PolyDataAlgorithmBind<T>("vtkCylinderSource", vtkCylinderSourceGeneratedCppCommand, {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_DOUBLE(T, Height),
     OSTREL_SET_VECTOR3(T, Center),
@@ -122,7 +136,7 @@ vtkTclClassBinding CylinderSourceBinding()
 vtkTclClassBinding ConeSourceBinding()
 {
   using T = vtkConeSource;
-  return PolyDataAlgorithmBind<T>("vtkConeSource", {
+  return PolyDataAlgorithmBind<T>("vtkConeSource", vtkConeSourceGeneratedCppCommand, {
     OSTREL_SET_DOUBLE(T, Radius),
     OSTREL_SET_DOUBLE(T, Height),
     OSTREL_SET_VECTOR3(T, Center),
@@ -135,7 +149,7 @@ vtkTclClassBinding ConeSourceBinding()
 vtkTclClassBinding PlaneSourceBinding()
 {
   using T = vtkPlaneSource;
-  return PolyDataAlgorithmBind<T>("vtkPlaneSource", {
+  return PolyDataAlgorithmBind<T>("vtkPlaneSource", vtkPlaneSourceGeneratedCppCommand, {
     OSTREL_SET_VECTOR3(T, Origin),
     OSTREL_SET_VECTOR3(T, Point1),
     OSTREL_SET_VECTOR3(T, Point2),
@@ -149,7 +163,7 @@ vtkTclClassBinding PlaneSourceBinding()
 vtkTclClassBinding TransformPolyDataFilterBinding()
 {
   using T = vtkTransformPolyDataFilter;
-  return PolyDataAlgorithmBind<T>("vtkTransformPolyDataFilter", {
+  return PolyDataAlgorithmBind<T>("vtkTransformPolyDataFilter", vtkTransformPolyDataFilterGeneratedCppCommand, {
     { "SetTransform", { A::Object("vtkAbstractTransform") }, "void SetTransform (vtkAbstractTransform *);",
       [](vtkTclCall& c) {
         c.This<T>()->SetTransform(c.Object<vtkAbstractTransform>(0));
@@ -163,7 +177,7 @@ vtkTclClassBinding TransformPolyDataFilterBinding()
 vtkTclClassBinding AppendPolyDataBinding()
 {
   using T = vtkAppendPolyData;
-  return PolyDataAlgorithmBind<T>("vtkAppendPolyData", {
+  return PolyDataAlgorithmBind<T>("vtkAppendPolyData", vtkAppendPolyDataGeneratedCppCommand, {
     { "GetNumberOfInputConnections", {}, "int GetNumberOfInputConnections (int port);",
       [](vtkTclCall& c) { return R::Int(c.This<T>()->GetNumberOfInputConnections(0)); } },
   });
@@ -172,7 +186,7 @@ vtkTclClassBinding AppendPolyDataBinding()
 vtkTclClassBinding TriangleFilterBinding()
 {
   using T = vtkTriangleFilter;
-  return PolyDataAlgorithmBind<T>("vtkTriangleFilter", {
+  return PolyDataAlgorithmBind<T>("vtkTriangleFilter", vtkTriangleFilterGeneratedCppCommand, {
     OSTREL_BOOLEAN(T, PassVerts),
     OSTREL_BOOLEAN(T, PassLines),
   });
@@ -181,7 +195,7 @@ vtkTclClassBinding TriangleFilterBinding()
 vtkTclClassBinding PolyDataNormalsBinding()
 {
   using T = vtkPolyDataNormals;
-  return PolyDataAlgorithmBind<T>("vtkPolyDataNormals", {
+  return PolyDataAlgorithmBind<T>("vtkPolyDataNormals", vtkPolyDataNormalsGeneratedCppCommand, {
     OSTREL_SET_DOUBLE(T, FeatureAngle),
     OSTREL_BOOLEAN(T, Splitting),
     OSTREL_BOOLEAN(T, Consistency),
@@ -209,6 +223,15 @@ VTK_TCL_CLASS_COMMANDS(vtkTransformPolyDataFilter, TransformPolyDataFilterBindin
 VTK_TCL_CLASS_COMMANDS(vtkAppendPolyData, AppendPolyDataBinding)
 VTK_TCL_CLASS_COMMANDS(vtkTriangleFilter, TriangleFilterBinding)
 VTK_TCL_CLASS_COMMANDS(vtkPolyDataNormals, PolyDataNormalsBinding)
+VTK_TCL_GENERATED_LEVEL(vtkSphereSource, "FiltersSources", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkCubeSource, "FiltersSources", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkCylinderSource, "FiltersSources", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkConeSource, "FiltersSources", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPlaneSource, "FiltersSources", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkTransformPolyDataFilter, "FiltersGeneral", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkAppendPolyData, "FiltersCore", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkTriangleFilter, "FiltersCore", vtkPolyDataAlgorithmCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPolyDataNormals, "FiltersCore", vtkPolyDataAlgorithmCppCommand)
 }
 
 extern "C" void vtkTclRegisterVTKFilters(Tcl_Interp* interp)

@@ -2,6 +2,7 @@
 // tables live here; the dispatch rules are the shared ones.
 #include "vtkTclVTKSources.h"
 
+#include "vtkTclGenerated.h"
 #include "vtkTclLazyLibrary.h"
 
 #include <vtkAlgorithmOutput.h>
@@ -35,6 +36,15 @@ bool vtkTclCellsAreValid(vtkPolyData* pd)
     {
       continue;
     }
+    // A cell begun with a count (InsertNextCell n) that InsertCellPoint
+    // did not fill, or overfilled, leaves the offsets out of step with the ids.
+    vtkDataArray* offsets = cells->GetOffsetsArray();
+    if (!offsets || offsets->GetNumberOfTuples() != cells->GetNumberOfCells() + 1 ||
+      static_cast<vtkIdType>(offsets->GetComponent(offsets->GetNumberOfTuples() - 1, 0)) !=
+        cells->GetNumberOfConnectivityIds())
+    {
+      return false;
+    }
     if (cells->GetNumberOfConnectivityIds() > 0)
     {
       double range[2];
@@ -55,6 +65,12 @@ bool vtkTclCellsAreValid(vtkPolyData* pd)
   return true;
 }
 
+// The generated rows of each class follow its hand rows.
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkCellArray);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkAlgorithmOutput);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkAlgorithm);
+VTK_TCL_DECLARE_GENERATED_LEVEL(vtkPolyDataAlgorithm);
+
 namespace
 {
 using A = vtkTclArg;
@@ -62,7 +78,7 @@ using R = vtkTclResult;
 vtkTclClassBinding CellArrayBinding()
 {
   using T = vtkCellArray;
-  return vtkTclBind<T>("vtkCellArray", "vtkObject", vtkObjectCppCommand, {
+  return vtkTclBind<T>("vtkCellArray", "vtkObject", vtkCellArrayGeneratedCppCommand, {
     // The point ids as one Tcl list: "ca InsertNextCell {0 1 2}". VTK's
     // incremental form (a count, then InsertCellPoint) is left out: a count
     // that the points do not fill leaves offsets past the ids.
@@ -100,7 +116,7 @@ vtkTclClassBinding CellArrayBinding()
 vtkTclClassBinding AlgorithmOutputBinding()
 {
   using T = vtkAlgorithmOutput;
-  return vtkTclBind<T>("vtkAlgorithmOutput", "vtkObject", vtkObjectCppCommand, {
+  return vtkTclBind<T>("vtkAlgorithmOutput", "vtkObject", vtkAlgorithmOutputGeneratedCppCommand, {
     { "GetIndex", {}, "int GetIndex ();", [](vtkTclCall& c) { return R::Int(c.This<T>()->GetIndex()); } },
     { "GetProducer", {}, "vtkAlgorithm *GetProducer ();",
       [](vtkTclCall& c) { return R::Object(c.This<T>()->GetProducer(), "vtkAlgorithm"); } },
@@ -168,7 +184,7 @@ vtkPolyData* FirstUnfitInput(vtkAlgorithm* algorithm, std::set<vtkAlgorithm*>& s
 vtkTclClassBinding AlgorithmBinding()
 {
   using T = vtkAlgorithm;
-  return vtkTclBind<T>("vtkAlgorithm", "vtkObject", vtkObjectCppCommand, {
+  return vtkTclBind<T>("vtkAlgorithm", "vtkObject", vtkAlgorithmGeneratedCppCommand, {
     { "Update", {}, "void Update ();",
       [](vtkTclCall& c) {
         // VTK's filters trust a surface's point ids; a script's may be wrong.
@@ -223,7 +239,7 @@ vtkTclClassBinding AlgorithmBinding()
 vtkTclClassBinding PolyDataAlgorithmBinding()
 {
   using T = vtkPolyDataAlgorithm;
-  return vtkTclBind<T>("vtkPolyDataAlgorithm", "vtkAlgorithm", vtkAlgorithmCppCommand, {
+  return vtkTclBind<T>("vtkPolyDataAlgorithm", "vtkAlgorithm", vtkPolyDataAlgorithmGeneratedCppCommand, {
     { "GetOutput", {}, "vtkPolyData *GetOutput ();",
       [](vtkTclCall& c) { return R::Object(c.This<T>()->GetOutput(), "vtkPolyData"); } },
     { "GetOutput", { A::Int() }, "vtkPolyData *GetOutput (int );",
@@ -238,6 +254,11 @@ VTK_TCL_CLASS_COMMANDS(vtkCellArray, CellArrayBinding)
 VTK_TCL_CLASS_COMMANDS(vtkAlgorithmOutput, AlgorithmOutputBinding)
 VTK_TCL_CLASS_COMMANDS(vtkAlgorithm, AlgorithmBinding)
 VTK_TCL_CLASS_COMMANDS(vtkPolyDataAlgorithm, PolyDataAlgorithmBinding)
+
+VTK_TCL_GENERATED_LEVEL(vtkCellArray, "CommonDataModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkAlgorithmOutput, "CommonExecutionModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkAlgorithm, "CommonExecutionModel", vtkObjectCppCommand)
+VTK_TCL_GENERATED_LEVEL(vtkPolyDataAlgorithm, "CommonExecutionModel", vtkAlgorithmCppCommand)
 
 namespace
 {

@@ -54,6 +54,7 @@ def main():
         "/usr/lib/ostrel/libOstrelModelsFilters.so", "/usr/lib/ostrel/libTRKLocatorGeometry.so",
         "/usr/lib/ostrel/Modules/libProbePoints.so", "/usr/lib/ostrel/Modules/libShapeShift.so",
         "/usr/lib/ostrel/Modules/libTracker.so", "/usr/lib/ostrel/Modules/libRegistration.so",
+        "/usr/lib/ostrel/Modules/libFiducials.so", "/usr/lib/ostrel/Fiducials/pkgIndex.tcl",
         "/usr/lib/ostrel/TRK/pkgIndex.tcl", "/usr/lib/ostrel/ProbePoints/pkgIndex.tcl",
         "/usr/lib/ostrel/TRKIGTLink/pkgIndex.tcl", "/usr/lib/ostrel/TRKAnalysis/pkgIndex.tcl",
         "/usr/lib/ostrel/Tracker/pkgIndex.tcl", "/usr/lib/ostrel/Registration/pkgIndex.tcl",

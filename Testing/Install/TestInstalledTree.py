@@ -68,12 +68,12 @@ def main():
         fail("the moved host's library folder is " + libdir)
     out = run([ostrel, os.path.join(HERE, "InstalledHost.tcl"), prefix], env=env)
     print(out)
-    if "packages ok" not in out or "modules ProbePoints Registration {Shape Shift} Tracker" not in out:
+    if "packages ok" not in out or "modules Fiducials ProbePoints Registration {Shape Shift} Tracker" not in out:
         fail("the installed host did not load its packages and plug-ins", out)
     loaded = set(re.findall(r"^package (\S+) ", out, re.M))
     missing = {"vtk", "KWWidgets", "XDOC", "TRK", "TRKIGTLink", "TRKAnalysis", "OstrelBase",
                "OstrelBaseGUI", "OstrelSceneView", "ProbePoints", "ShapeShift", "Tracker",
-               "Registration"} - loaded
+               "Registration", "Fiducials"} - loaded
     if missing:
         fail("packages not installed: %s" % sorted(missing), out)
 
@@ -83,6 +83,11 @@ def main():
                "--until-stdin-closes"], env=env)
     if not re.match(r"port [0-9]+", out):
         fail("the installed tracker replay server did not serve its poses", out)
+    # ... and only there: no path of the source tree is left in it.
+    with open(os.path.join(prefix, "bin", "tracker-replay-server"), "rb") as f:
+        source = os.path.dirname(os.path.dirname(HERE))
+        if (source + "/examples/data").encode() in f.read():
+            fail("the installed tracker replay server names the source tree's poses")
     live = os.path.join(prefix, "share", "ostrel", "examples", "live-tracker.tcl")
     out = run([ostrel, live], env=env, status=2)
     if "usage: ostrel examples/live-tracker.tcl HOST PORT" not in out:
@@ -166,7 +171,14 @@ def main():
                  "puts \"out [expr {[o GetPolyData] eq {} ? 0 : [[o GetPolyData] GetNumberOfPoints]}]\"")
     register = ("vtkXDOCScene sc; vtkTRKDataManager dm; dm SetXDOCScene sc; "
                 "puts \"id {[dm RegisterStream 0]} nodes [sc GetNumberOfNodes]\"")
+    data = os.path.join(prefix, "share", "ostrel", "examples", "data")
+    volume = ("vtkXDOCScalarVolumeNode v; vtkXDOCVolumeStorageNode vs; vs SetFileName {%s}; "
+              "puts \"volume [vs ReadData v] [vs GetErrorText]\"")
     lazy = [
+        ("libXDOCVolumeIO.so", volume % os.path.join(data, "head-ct.nii.gz"), r"volume 1",
+         [r"volume 0 cannot read \S+head-ct.nii.gz: .*libXDOCVolumeIO"]),
+        ("libXDOCDicomIO.so", volume % os.path.join(data, "head-ct-dicom"), r"volume 1",
+         [r"volume 0 cannot read \S+head-ct-dicom: .*libXDOCDicomIO"]),
         ("libOstrelModelsFilters.so", transform, r"out 1682",
          [r"TransformModel: cannot transform: \S*libOstrelModelsFilters.so", r"out 0"]),
         ("libTRKLocatorGeometry.so", register, r"id \{vtk\S+\} nodes 3",

@@ -5,6 +5,9 @@
 //  2. tick cost (PullRealTime with a scene, every device with a new pose)
 //     with 1 and 20 devices, against writing one pose into the locator
 //     matrix and a transform node by hand, as a script-fed stream does;
+//     and per device from 1 to 4,096 devices, in a scene that also holds
+//     2,000 other nodes, against copying each device's pose into its node's
+//     matrix by hand (the least a tick must do);
 //  3. latency from the server's send to the locator matrix at Speed 10 ms,
 //     on the Tcl event loop, against Speed itself.
 #include "vtkTRKIGTLinkStream.h"
@@ -220,6 +223,105 @@ double TickCost(int devices, long ticks)
   return total / static_cast<double>(std::max(1L, measured)) * 1e6;
 }
 
+double Median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The scene of the per-device figures: @a others transform nodes that no
+// device drives.
+void AddOtherNodes(vtkXDOCScene* scene, int others)
+{
+  for (int i = 0; i < others; ++i)
+  {
+    vtkNew<vtkXDOCLinearTransformNode> other;
+    other->SetName(("Other" + std::to_string(i)).c_str());
+    scene->AddNode(other);
+  }
+}
+
+// Tick cost per device (median over @a ticks, microseconds), every device
+// with a new pose: the server here sends one TDATA per tick and the tick is
+// timed once the receiver has taken it in and waits again, so that the
+// figure is the tick's own and not its contention with a busy receiver.
+double PacedTickPerDevice(int devices, long ticks, int others)
+{
+  std::vector<std::string> messages;
+  for (int k = 0; k < 2; ++k)
+  {
+    auto m = igtl::TrackingDataMessage::New();
+    for (int d = 0; d < devices; ++d)
+    {
+      auto e = igtl::TrackingDataElement::New();
+      e->SetName(("Tool" + std::to_string(d)).c_str());
+      igtl::Matrix4x4 pose = { { 1, 0, 0, static_cast<float>(k) }, { 0, 1, 0, static_cast<float>(d) },
+        { 0, 0, 1, 3 }, { 0, 0, 0, 1 } };
+      e->SetMatrix(pose);
+      m->AddTrackingDataElement(e);
+    }
+    messages.push_back(vtkTRKIGTLinkPacked(m));
+  }
+  vtkTRKIGTLinkByteServer server;
+  vtkNew<vtkXDOCScene> scene;
+  AddOtherNodes(scene, others);
+  vtkNew<vtkTRKIGTLinkStream> stream;
+  stream->SetXDOCScene(scene);
+  stream->Connect("127.0.0.1", server.Port);
+  if (!server.Accept(10000))
+  {
+    std::fprintf(stderr, "bench_igtlink: the stream did not connect\n");
+    std::exit(1);
+  }
+  std::vector<double> us;
+  for (long i = 0; i <= ticks; ++i)
+  {
+    server.Send(messages[static_cast<std::size_t>(i % 2)]);
+    while (stream->GetNumberOfMessages() < i + 1)
+    {
+      std::this_thread::yield();
+    }
+    const auto t0 = Clock::now();
+    stream->PullRealTime();
+    const double t = Seconds(t0, Clock::now()) * 1e6;
+    // The first tick creates the nodes: not part of the steady cost.
+    if (i > 0)
+    {
+      us.push_back(t / devices);
+    }
+  }
+  stream->Disconnect();
+  return Median(us);
+}
+
+// Each of @a devices nodes, in a scene with @a others more, gets a new
+// matrix by hand, @a ticks times: the median per-device cost, microseconds.
+double HandCopiedNodes(int devices, long ticks, int others)
+{
+  vtkNew<vtkXDOCScene> scene;
+  AddOtherNodes(scene, others);
+  std::vector<vtkXDOCLinearTransformNode*> nodes;
+  for (int d = 0; d < devices; ++d)
+  {
+    vtkNew<vtkXDOCLinearTransformNode> node;
+    scene->AddNode(node);
+    nodes.push_back(node);
+  }
+  double values[16] = { 1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1 };
+  std::vector<double> us;
+  for (long i = 0; i < ticks; ++i)
+  {
+    values[3] = static_cast<double>(i);
+    const auto t0 = Clock::now();
+    for (vtkXDOCLinearTransformNode* node : nodes)
+    {
+      node->GetMatrixTransformToParent()->DeepCopy(values);
+    }
+    us.push_back(Seconds(t0, Clock::now()) * 1e6 / devices);
+  }
+  return Median(us);
+}
+
 double HandFedTick(long ticks)
 {
   vtkNew<vtkXDOCScene> scene;
@@ -352,6 +454,22 @@ int main(int argc, char* argv[])
                 "ratio %.2f\n",
       devices, devices == 1 ? " " : "s", cost, hand, cost / hand);
   }
+
+  // Per device, with a scene of 2,000 other nodes: the cost must not grow
+  // with the devices or the nodes.
+  std::vector<double> perDevice;
+  for (int devices : { 1, 20, 200, 1000, 4096 })
+  {
+    const long n = std::max(20L, std::min(ticks, 400000L / devices));
+    const double cost = PacedTickPerDevice(devices, n, 2000);
+    const double hand = HandCopiedNodes(devices, n, 2000);
+    perDevice.push_back(cost);
+    std::printf("tick per device, %4d devices, 2000 other nodes (median): %.3f us (goal <= 0.3 us); "
+                "baseline (the pose copied into its node by hand) %.3f us; ratio %.2f\n",
+      devices, cost, hand, cost / hand);
+  }
+  std::printf("tick per device at 4096 devices / at 20 devices: %.2f (linear: about 1)\n",
+    perDevice.back() / perDevice[1]);
 
   Tcl_FindExecutable(argv[0]);
   Tcl_Interp* interp = Tcl_CreateInterp();

@@ -1,10 +1,19 @@
 // A tracking server that replays a recorded pose file over OpenIGTLink.
 //
 //   tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop]
-//                         [--step] [--until-stdin-closes] [FILE]
+//                         [--step] [--until-stdin-closes] [--gaps | --status]
+//                         [FILE]
 //
-// FILE (default: the session's examples/data/probe-poses.txt, installed
-// beside the program or in the source tree) holds one pose
+// FILE is a tracker recording (the stream's StartRecording: first line
+// "# ostrel tracker recording 1") or a pose file. A recording is played with
+// all its devices, each pose as it was received (matrix entries exact), at
+// its recorded times; its metadata goes with it (as header version 2).
+// Poses recorded as not valid are sent with --status (the default) as header
+// version 2 TRANSFORMs whose metadata says TransformStatus OUT_OF_VIEW, and
+// with --gaps not at all, so that the tool falls silent.
+//
+// A pose file (default: examples/data/probe-poses.txt of the data installed
+// beside the program, share/ostrel/ under its prefix) holds one pose
 // per line: a time in milliseconds, then a 4x4 locator matrix by rows
 // (column 0 the tip, column 1 the normal pointing to the tip, column 2 the
 // transverse direction); lines starting with # are comments. Every client
@@ -25,12 +34,14 @@
 // (SIGTERM, SIGINT), or, with --until-stdin-closes, until standard input
 // closes.
 #include "vtkTRKIGTLinkLoopbackServer.h"
+#include "vtkTRKIGTLinkRecording.h"
 
 #include <igtlServerSocket.h>
 #include <igtlTimeStamp.h>
-#include <igtlTransformMessage.h>
+#include <igtl_util.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -39,6 +50,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <chrono>
@@ -57,9 +70,13 @@ namespace
 {
 struct Row
 {
-  double TimeMs;
-  igtl::Matrix4x4 Pose;
+  double TimeMs = 0;
+  std::string Device; // empty: the --device name
+  bool Valid = true;
+  float Pose[4][4];
+  std::vector<std::pair<std::string, std::string>> Metadata;
 };
+
 
 std::atomic<bool> Stop{ false };
 
@@ -82,7 +99,7 @@ bool WaitForStep(long i)
 
 // The pose of a locator row: translation P, z = N, x = T made perpendicular
 // to N, y = z x x. False when N or T has no usable direction.
-bool PoseOfLocator(const double v[16], igtl::Matrix4x4& m)
+bool PoseOfLocator(const double v[16], float (&m)[4][4])
 {
   double p[3], n[3], t[3];
   for (int i = 0; i < 3; ++i)
@@ -128,6 +145,25 @@ bool PoseOfLocator(const double v[16], igtl::Matrix4x4& m)
   return true;
 }
 
+// One line of a recording, as a row to send.
+bool ReadRecordingLine(const std::string& text, Row& row)
+{
+  vtkTRKIGTLinkRecording::Line line;
+  if (!vtkTRKIGTLinkRecording::ReadLine(text, line) || line.Device.size() > 20)
+  {
+    return false;
+  }
+  row.TimeMs = 1000 * line.Seconds;
+  row.Device = line.Device;
+  row.Valid = line.Valid == 1;
+  for (int i = 0; i < 16; ++i)
+  {
+    row.Pose[i / 4][i % 4] = static_cast<float>(line.Matrix[i]);
+  }
+  row.Metadata = line.Metadata;
+  return true;
+}
+
 bool ReadPoses(const std::string& file, std::vector<Row>& rows)
 {
   std::ifstream in(file);
@@ -138,11 +174,28 @@ bool ReadPoses(const std::string& file, std::vector<Row>& rows)
   }
   std::string line;
   int number = 0;
+  bool recording = false;
   while (std::getline(in, line))
   {
     ++number;
+    if (number == 1 && line == vtkTRKIGTLinkRecording::FormatLine)
+    {
+      recording = true;
+      continue;
+    }
     if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos)
     {
+      continue;
+    }
+    if (recording)
+    {
+      Row row;
+      if (!ReadRecordingLine(line, row))
+      {
+        std::fprintf(stderr, "tracker-replay-server: %s:%d is not a recorded pose\n", file.c_str(), number);
+        return false;
+      }
+      rows.push_back(row);
       continue;
     }
     std::istringstream words(line);
@@ -178,25 +231,93 @@ struct Options
   bool Step = false;
   bool Loop = false;
   bool UntilStdinCloses = false;
+  bool Gaps = false; // poses not valid: not sent (else sent with an OUT_OF_VIEW status)
   std::string File;
 };
+
+std::string BigEndian(std::uint64_t v, int n)
+{
+  std::string out(static_cast<std::size_t>(n), '\0');
+  for (int i = n - 1; i >= 0; --i)
+  {
+    out[static_cast<std::size_t>(i)] = static_cast<char>(v & 0xff);
+    v >>= 8;
+  }
+  return out;
+}
+
+// The bytes of a TRANSFORM of @a row, stamped now: header version 1, or 2
+// with the row's metadata (and its status) when it has any.
+std::string Packed(const Row& row, const Options& o)
+{
+  std::string content;
+  for (int col = 0; col < 4; ++col)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      std::uint32_t bits;
+      std::memcpy(&bits, &row.Pose[r][col], sizeof(bits));
+      content += BigEndian(bits, 4);
+    }
+  }
+  auto metadata = row.Metadata;
+  if (!row.Valid)
+  {
+    bool hasStatus = false;
+    for (auto& entry : metadata)
+    {
+      if (entry.first == "TransformStatus")
+      {
+        entry.second = "OUT_OF_VIEW";
+        hasStatus = true;
+      }
+    }
+    if (!hasStatus)
+    {
+      metadata.emplace_back("TransformStatus", "OUT_OF_VIEW");
+    }
+  }
+  int version = 1;
+  std::string body = content;
+  if (!metadata.empty())
+  {
+    version = 2;
+    std::string metaHeader = BigEndian(metadata.size(), 2), meta;
+    for (const auto& entry : metadata)
+    {
+      metaHeader += BigEndian(entry.first.size(), 2) + BigEndian(3, 2) + BigEndian(entry.second.size(), 4);
+      meta += entry.first + entry.second;
+    }
+    body = BigEndian(12, 2) + BigEndian(metaHeader.size(), 2) + BigEndian(meta.size(), 4) +
+      BigEndian(0, 4) + content + metaHeader + meta;
+  }
+  auto stamp = igtl::TimeStamp::New();
+  stamp->GetTime();
+  unsigned int seconds, fraction;
+  stamp->GetTimeStamp(&seconds, &fraction);
+  std::string name = row.Device.empty() ? o.Device : row.Device;
+  name.resize(20, '\0');
+  std::string type = "TRANSFORM";
+  type.resize(12, '\0');
+  const std::uint64_t crc =
+    crc64(reinterpret_cast<unsigned char*>(const_cast<char*>(body.data())), body.size(), 0ull);
+  return BigEndian(static_cast<std::uint64_t>(version), 2) + type + name +
+    BigEndian((static_cast<std::uint64_t>(seconds) << 32) | fraction, 8) + BigEndian(body.size(), 8) +
+    BigEndian(crc, 8) + body;
+}
 
 // Plays the rows to one client until it leaves, the file ends (unless
 // looping) or the server stops.
 void Serve(igtl::ClientSocket::Pointer client, const std::vector<Row>& rows, const Options& o)
 {
-  auto message = igtl::TransformMessage::New();
-  message->SetDeviceName(o.Device.c_str());
-  auto stamp = igtl::TimeStamp::New();
   using Clock = std::chrono::steady_clock;
   auto send = [&](const Row& row) {
-    igtl::Matrix4x4 pose;
-    std::memcpy(pose, row.Pose, sizeof(pose));
-    message->SetMatrix(pose);
-    stamp->GetTime();
-    message->SetTimeStamp(stamp);
-    message->Pack();
-    return client->Send(message->GetPackPointer(), message->GetPackSize()) == 1;
+    if (!row.Valid && o.Gaps)
+    {
+      return true;
+    }
+    const std::string bytes = Packed(row, o);
+    return client->Send(bytes.data(), bytes.size()) == 1;
   };
   // Stepped, the tool shows where it is at once, then waits for the steps.
   if (o.Step && !send(rows[0]))
@@ -241,27 +362,23 @@ int Usage()
 {
   std::fprintf(stderr,
     "usage: tracker-replay-server [--port N] [--device NAME] [--rate HZ] [--loop] "
-    "[--step] [--until-stdin-closes] [FILE]\n");
+    "[--step] [--until-stdin-closes] [--gaps | --status] [FILE]\n");
   return 2;
 }
 
-// The session's pose file: beside the installed program (bin/../share/...),
-// or in the source tree of the build that made it.
+// The session's pose file, found from the program itself: the data lies at
+// the same place relative to bin/ in an installed tree and in the build tree.
 std::string DefaultPoses()
 {
   char exe[4096];
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n > 0)
+  if (n <= 0)
   {
-    std::string dir(exe, static_cast<size_t>(n));
-    dir.erase(dir.find_last_of('/'));
-    const std::string installed = dir + "/" OSTREL_INSTALLED_POSES;
-    if (::access(installed.c_str(), R_OK) == 0)
-    {
-      return installed;
-    }
+    return OSTREL_POSES_FROM_BIN;
   }
-  return OSTREL_DEFAULT_POSES;
+  std::string dir(exe, static_cast<size_t>(n));
+  dir.erase(dir.find_last_of('/'));
+  return dir + "/" OSTREL_POSES_FROM_BIN;
 }
 }
 
@@ -311,6 +428,14 @@ int main(int argc, char* argv[])
     {
       o.UntilStdinCloses = true;
     }
+    else if (a == "--gaps")
+    {
+      o.Gaps = true;
+    }
+    else if (a == "--status")
+    {
+      o.Gaps = false;
+    }
     else if (!a.empty() && a[0] != '-' && o.File.empty())
     {
       o.File = a;
@@ -330,6 +455,10 @@ int main(int argc, char* argv[])
     return 1;
   }
 
+  // Every client thread that allocates would otherwise get a malloc arena of
+  // its own (64 MB of address space each, up to eight per core), kept after
+  // the thread ends: many short clients took gigabytes. Two serve all.
+  ::mallopt(M_ARENA_MAX, 2);
   ::signal(SIGPIPE, SIG_IGN);
   // SIGTERM and SIGINT are taken by a thread of their own, so that no
   // socket call of the library is interrupted by them.
@@ -354,9 +483,28 @@ int main(int argc, char* argv[])
   std::printf("port %d\n", port);
   std::fflush(stdout);
 
-  std::list<std::thread> clients;
+  // One thread per client; a finished one is joined at the next turn, so
+  // that clients coming and going do not pile up threads.
+  struct Client
+  {
+    std::thread Thread;
+    std::atomic<bool> Done{ false };
+  };
+  std::list<Client> clients;
   while (!Stop)
   {
+    for (auto it = clients.begin(); it != clients.end();)
+    {
+      if (it->Done)
+      {
+        it->Thread.join();
+        it = clients.erase(it);
+      }
+      else
+      {
+        ++it;
+      }
+    }
     if (o.UntilStdinCloses || o.Step)
     {
       pollfd in = { 0, POLLIN, 0 };
@@ -381,13 +529,18 @@ int main(int argc, char* argv[])
     igtl::ClientSocket::Pointer client = server->WaitForConnection(o.Step ? 2 : 100);
     if (client)
     {
-      clients.emplace_back(Serve, client, std::cref(rows), std::cref(o));
+      clients.emplace_back();
+      Client& c = clients.back();
+      c.Thread = std::thread([client, &rows, &o, &c] {
+        Serve(client, rows, o);
+        c.Done = true;
+      });
     }
   }
   Stop = true;
-  for (std::thread& t : clients)
+  for (Client& c : clients)
   {
-    t.join();
+    c.Thread.join();
   }
   return 0;
 }

@@ -231,3 +231,21 @@ void vtkOstrelModuleGUI::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Built: " << this->Built << "\n";
   os << indent << "Visited: " << this->Visited << "\n";
 }
+
+vtkKWFrame* vtkOstrelModuleGUI::BuildSection(vtkKWWidget* page, const char* title)
+{
+  vtkOstrelModuleCollapsibleFrame* section = vtkOstrelModuleCollapsibleFrame::New();
+  section->SetParent(page);
+  section->Create();
+  section->SetLabelText(title);
+  section->ExpandFrame();
+  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2 -in %s",
+    section->GetWidgetName(), page->GetWidgetName());
+  vtkKWFrame* frame = vtkKWFrame::New();
+  frame->SetParent(section->GetFrame());
+  frame->Create();
+  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", frame->GetWidgetName());
+  frame->Delete();
+  section->Delete();
+  return frame;
+}

@@ -91,6 +91,12 @@ public:
    * Null texts show as empty. Calling it again replaces the section.
    */
   void BuildHelpAndAboutFrame(vtkKWWidget* page, const char* help, const char* about);
+  /**
+   * A new expanded collapsible section titled @a title packed at the bottom
+   * of @a page, and the frame inside it to build in (both kept alive by
+   * their parents).
+   */
+  vtkKWFrame* BuildSection(vtkKWWidget* page, const char* title);
   /** The section made by BuildHelpAndAboutFrame, or null. */
   vtkOstrelModuleCollapsibleFrame* GetHelpAndAboutFrame() { return this->HelpAndAboutFrame; }
   vtkKWText* GetHelpText() { return this->HelpText; }

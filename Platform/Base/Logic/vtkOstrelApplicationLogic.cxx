@@ -1,5 +1,7 @@
 #include "vtkOstrelApplicationLogic.h"
 
+#include "vtkXDOCSceneHistory.h"
+
 #include <vtkObjectFactory.h>
 
 namespace
@@ -11,7 +13,27 @@ vtkObjectFactoryNewMacro(vtkOstrelApplicationLogic);
 
 vtkOstrelApplicationLogic::vtkOstrelApplicationLogic() = default;
 
-vtkOstrelApplicationLogic::~vtkOstrelApplicationLogic() = default;
+vtkOstrelApplicationLogic::~vtkOstrelApplicationLogic()
+{
+  if (this->SceneHistory)
+  {
+    this->SceneHistory->SetScene(nullptr);
+    this->SceneHistory->Delete();
+  }
+}
+
+vtkXDOCSceneHistory* vtkOstrelApplicationLogic::GetSceneHistory()
+{
+  if (!this->SceneHistory)
+  {
+    this->SceneHistory = vtkXDOCSceneHistory::New();
+  }
+  if (this->SceneHistory->GetScene() != this->GetXDOCScene())
+  {
+    this->SceneHistory->SetScene(this->GetXDOCScene());
+  }
+  return this->SceneHistory;
+}
 
 void vtkOstrelApplicationLogic::CollectRevisions(ostream& os)
 {

@@ -8,6 +8,7 @@
 #include "vtkOstrelModuleLogic.h"
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 #include "vtkXDOCTcl.h"
 #include "vtkXDOCTransformNode.h"
 
@@ -44,8 +45,11 @@ vtkTclClassBinding LogicBinding()
 
 vtkTclClassBinding ApplicationLogicBinding()
 {
-  return vtkTclBind<vtkOstrelApplicationLogic>(
-    "vtkOstrelApplicationLogic", "vtkOstrelLogic", vtkOstrelLogicCppCommand, {});
+  using L = vtkOstrelApplicationLogic;
+  return vtkTclBind<L>("vtkOstrelApplicationLogic", "vtkOstrelLogic", vtkOstrelLogicCppCommand, {
+    { "GetSceneHistory", {}, "vtkXDOCSceneHistory *GetSceneHistory ();",
+      [](vtkTclCall& c) { return R::Object(c.This<L>()->GetSceneHistory(), "vtkXDOCSceneHistory"); } },
+  });
 }
 
 vtkTclClassBinding ModuleLogicBinding()

@@ -67,18 +67,18 @@ void vtkOstrelModelsLogic::TransformModel(vtkXDOCTransformNode* transform, vtkXD
   // A mirror reverses the cells' winding: put it back when asked to.
   auto result = vtkSmartPointer<vtkPolyData>::Take(transformed(input, matrix, flag && matrix->Determinant() < 0.0));
 
+  // The output takes the filter's arrays as they are (the filter is gone;
+  // its cells are the input's own, as the filter passes them on).
   vtkPolyData* target = outputModel->GetPolyData();
   if (target && target != input)
   {
     // Fill the output's own data object: display nodes sharing it follow.
-    target->DeepCopy(result);
+    target->ShallowCopy(result);
     target->Modified();
   }
   else
   {
-    vtkNew<vtkPolyData> copy;
-    copy->DeepCopy(result);
-    outputModel->SetAndObservePolyData(copy);
+    outputModel->SetAndObservePolyData(result);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "vtkXDOCModelNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCTransformNode.h"
+#include "vtkXDOCTransformableNode.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -16,9 +17,11 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -84,6 +87,10 @@ vtkRenderWindow* SharedWindow()
   static vtkRenderWindow* window = [] {
     vtkRenderWindow* w = vtkRenderWindow::New();
     w->SetOffScreenRendering(1);
+    // Edges are smoothed by the renderers' FXAA pass: VTK's default of 8
+    // samples per pixel costs a software rasterizer (Mesa's llvmpipe, as
+    // under Xvfb) about six times the processor time of a frame.
+    w->SetMultiSamples(0);
     return w;
   }();
   return window;
@@ -95,9 +102,15 @@ vtkOstrelOpenGLSceneRenderer::vtkOstrelOpenGLSceneRenderer()
   this->Renderer->SetBackground(0.11, 0.13, 0.17);
   this->Renderer->SetBackground2(0.27, 0.31, 0.38);
   this->Renderer->GradientBackgroundOn();
+  this->Renderer->UseFXAAOn();
 }
 
-vtkOstrelOpenGLSceneRenderer::~vtkOstrelOpenGLSceneRenderer() = default;
+vtkOstrelOpenGLSceneRenderer::~vtkOstrelOpenGLSceneRenderer()
+{
+  // The shared window outlives every view: it must let go of this one's
+  // renderer, and with it the GPU memory of its props.
+  SharedWindow()->RemoveRenderer(this->Renderer);
+}
 
 void vtkOstrelOpenGLSceneRenderer::FrameAll(double aspect)
 {
@@ -144,78 +157,267 @@ void vtkOstrelOpenGLSceneRenderer::FrameAll(double aspect)
     centre[2] - distance * direction[2]);
 }
 
-int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int height, unsigned char* rgb)
+void vtkOstrelDisplayedProps::PlaceByParentTransform(vtkXDOCNode* node)
 {
-  this->Renderer->RemoveAllViewProps();
-  int drawn = 0;
-  if (scene)
+  vtkNew<vtkMatrix4x4> toWorld;
+  auto* transformable = vtkXDOCTransformableNode::SafeDownCast(node);
+  vtkXDOCTransformNode* parent = transformable ? transformable->GetParentTransformNode() : nullptr;
+  if (!parent || !parent->GetMatrixTransformToWorld(toWorld))
   {
-    const int models = scene->GetNumberOfNodesByClass("vtkXDOCModelNode");
-    for (int i = 0; i < models; ++i)
+    toWorld->Identity();
+  }
+  vtkMatrix4x4* current = this->Prop->GetUserMatrix();
+  if (!current)
+  {
+    if (toWorld->IsIdentity())
     {
-      auto* model = vtkXDOCModelNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCModelNode"));
-      vtkXDOCDisplayNode* display = model ? model->GetNthDisplayNode(0) : nullptr;
-      if (!display || !display->GetVisibility() || !model->GetPolyData() ||
-        !vtkTclCellsAreValid(model->GetPolyData()))
-      {
-        continue;
-      }
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputData(model->GetPolyData());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(display->GetColor());
-      if (const char* opacity = display->GetAttribute("ViewOpacity"))
-      {
-        actor->GetProperty()->SetOpacity(std::atof(opacity));
-      }
-      vtkNew<vtkMatrix4x4> toWorld;
-      vtkXDOCTransformNode* parent = model->GetParentTransformNode();
-      if (parent && parent->GetMatrixTransformToWorld(toWorld))
-      {
-        actor->SetUserMatrix(toWorld);
-      }
-      this->Renderer->AddActor(actor);
-      ++drawn;
+      return;
     }
-    const int lists = scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode");
-    for (int i = 0; i < lists; ++i)
+    this->Prop->SetUserMatrix(toWorld);
+    return;
+  }
+  if (!std::equal(toWorld->GetData(), toWorld->GetData() + 16, current->GetData()))
+  {
+    current->DeepCopy(toWorld);
+  }
+}
+
+namespace
+{
+/**
+ * A model: its polygon data through a mapper, coloured and shown by its
+ * first display node, placed by its parent transform. Data whose cells VTK
+ * cannot draw is not given to the mapper.
+ */
+class ModelProps : public vtkOstrelDisplayedProps
+{
+public:
+  ModelProps()
+  {
+    this->Actor->SetMapper(this->Mapper);
+    this->Prop = this->Actor;
+  }
+
+  bool UpdateData(vtkXDOCNode* node) override
+  {
+    vtkPolyData* data = static_cast<vtkXDOCModelNode*>(node)->GetPolyData();
+    const vtkMTimeType time = data ? data->GetMTime() : 0;
+    if (data == this->Data && time == this->DataTime)
     {
-      auto* list = vtkXDOCFiducialListNode::SafeDownCast(
-        scene->GetNthNodeByClass(i, "vtkXDOCFiducialListNode"));
-      vtkNew<vtkPoints> points;
-      for (int p = 0; list && p < list->GetNumberOfFiducials(); ++p)
+      return false;
+    }
+    this->Data = data;
+    this->DataTime = time;
+    this->Drawable = data && vtkTclCellsAreValid(data);
+    this->Mapper->SetInputData(this->Drawable ? data : nullptr);
+    return true;
+  }
+
+  void UpdateDisplay(vtkXDOCNode* node, int) override
+  {
+    vtkXDOCDisplayNode* display = static_cast<vtkXDOCModelNode*>(node)->GetNthDisplayNode(0);
+    this->Shown = this->Drawable && display && display->GetVisibility();
+    this->Actor->SetVisibility(this->Shown);
+    if (!display)
+    {
+      return;
+    }
+    vtkProperty* property = this->Actor->GetProperty();
+    // The setters mark the property modified only when a value changes.
+    property->SetColor(display->GetColor());
+    const char* opacity = display->GetAttribute("ViewOpacity");
+    property->SetOpacity(opacity ? std::atof(opacity) : 1.0);
+  }
+
+  void UpdateTransform(vtkXDOCNode* node) override { this->PlaceByParentTransform(node); }
+
+  bool IsDrawn() override { return this->Shown; }
+
+private:
+  vtkNew<vtkActor> Actor;
+  vtkNew<vtkPolyDataMapper> Mapper;
+  // What the mapper was last given: the data and its modification time.
+  vtkWeakPointer<vtkPolyData> Data;
+  vtkMTimeType DataTime = 0;
+  bool Drawable = false;
+  bool Shown = false;
+};
+
+/**
+ * A fiducial list: a sphere glyph at every visible point, in the colour of
+ * the list's place among the scene's lists. The points are compared with
+ * those drawn (a list has few), so the glyphs are made again only when one
+ * of them changed.
+ */
+class FiducialProps : public vtkOstrelDisplayedProps
+{
+public:
+  FiducialProps()
+  {
+    this->Sphere->SetRadius(3.5);
+    this->Centres->SetPoints(vtkNew<vtkPoints>());
+    this->Glyphs->SetInputData(this->Centres);
+    this->Glyphs->SetSourceConnection(this->Sphere->GetOutputPort());
+    this->Mapper->SetInputConnection(this->Glyphs->GetOutputPort());
+    this->Actor->SetMapper(this->Mapper);
+    this->Prop = this->Actor;
+  }
+
+  bool UpdateData(vtkXDOCNode* node) override
+  {
+    auto* list = static_cast<vtkXDOCFiducialListNode*>(node);
+    std::vector<float> wanted;
+    for (int p = 0; p < list->GetNumberOfFiducials(); ++p)
+    {
+      if (list->GetNthFiducialVisibility(p))
       {
-        if (list->GetNthFiducialVisibility(p))
-        {
-          const float* xyz = list->GetNthFiducialXYZ(p);
-          points->InsertNextPoint(xyz[0], xyz[1], xyz[2]);
-        }
+        const float* xyz = list->GetNthFiducialXYZ(p);
+        wanted.insert(wanted.end(), xyz, xyz + 3);
       }
-      if (points->GetNumberOfPoints() == 0)
-      {
-        continue;
-      }
-      vtkNew<vtkPolyData> centres;
-      centres->SetPoints(points);
-      vtkNew<vtkSphereSource> sphere;
-      sphere->SetRadius(3.5);
-      vtkNew<vtkGlyph3D> glyphs;
-      glyphs->SetInputData(centres);
-      glyphs->SetSourceConnection(sphere->GetOutputPort());
-      vtkNew<vtkPolyDataMapper> mapper;
-      mapper->SetInputConnection(glyphs->GetOutputPort());
-      vtkNew<vtkActor> actor;
-      actor->SetMapper(mapper);
-      actor->GetProperty()->SetColor(const_cast<double*>(ListColours[i % 4]));
-      this->Renderer->AddActor(actor);
-      ++drawn;
+    }
+    if (wanted == this->Drawn)
+    {
+      return false;
+    }
+    this->Drawn.swap(wanted);
+    vtkNew<vtkPoints> points;
+    points->SetNumberOfPoints(static_cast<vtkIdType>(this->Drawn.size() / 3));
+    for (size_t i = 0; i < this->Drawn.size(); i += 3)
+    {
+      points->SetPoint(static_cast<vtkIdType>(i / 3), this->Drawn[i], this->Drawn[i + 1],
+        this->Drawn[i + 2]);
+    }
+    this->Centres->SetPoints(points);
+    this->Actor->SetVisibility(!this->Drawn.empty());
+    return true;
+  }
+
+  void UpdateDisplay(vtkXDOCNode*, int index) override
+  {
+    this->Actor->GetProperty()->SetColor(const_cast<double*>(ListColours[index % 4]));
+  }
+
+  bool IsDrawn() override { return !this->Drawn.empty(); }
+
+private:
+  vtkNew<vtkActor> Actor;
+  vtkNew<vtkPolyDataMapper> Mapper;
+  vtkNew<vtkGlyph3D> Glyphs;
+  vtkNew<vtkSphereSource> Sphere;
+  vtkNew<vtkPolyData> Centres;
+  std::vector<float> Drawn; // x, y, z of every point drawn
+};
+
+/** The kinds of displayed nodes: the scene class each draws, in drawing order. */
+struct DisplayedKind
+{
+  const char* NodeClass;
+  std::unique_ptr<vtkOstrelDisplayedProps> (*Make)();
+};
+
+template <typename Props>
+std::unique_ptr<vtkOstrelDisplayedProps> MakeProps()
+{
+  return std::make_unique<Props>();
+}
+
+const DisplayedKind DisplayedKinds[] = {
+  { "vtkXDOCModelNode", &MakeProps<ModelProps> },
+  { "vtkXDOCFiducialListNode", &MakeProps<FiducialProps> },
+};
+constexpr int NumberOfKinds = sizeof(DisplayedKinds) / sizeof(DisplayedKinds[0]);
+}
+
+int vtkOstrelOpenGLSceneRenderer::UpdateProps(vtkXDOCScene* scene)
+{
+  const unsigned long render = ++this->Renders;
+  int drawn = 0;
+  int index[NumberOfKinds] = {};
+  const int nodes = scene ? scene->GetNumberOfNodes() : 0;
+  for (int n = 0; n < nodes; ++n)
+  {
+    vtkXDOCNode* node = scene->GetNthNode(n);
+    int kind = 0;
+    while (kind < NumberOfKinds && !(node && node->IsA(DisplayedKinds[kind].NodeClass)))
+    {
+      ++kind;
+    }
+    if (kind == NumberOfKinds)
+    {
+      continue;
+    }
+    Entry& entry = this->Props[node];
+    if (entry.Props && entry.Node != node)
+    {
+      // The node at this address is not the one the props were made for.
+      this->Renderer->RemoveViewProp(entry.Props->GetProp());
+      entry.Props.reset();
+    }
+    if (!entry.Props)
+    {
+      entry.Node = node;
+      entry.Props = DisplayedKinds[kind].Make();
+      this->Renderer->AddViewProp(entry.Props->GetProp());
+      ++this->PropsMade;
+      this->SceneChanged = true;
+    }
+    entry.Render = render;
+    if (entry.Props->UpdateData(node))
+    {
+      ++this->DataChanges;
+      this->SceneChanged = true;
+    }
+    entry.Props->UpdateDisplay(node, index[kind]++);
+    entry.Props->UpdateTransform(node);
+    // The prop's time covers its matrix, visibility and property.
+    const vtkMTimeType propTime = entry.Props->GetProp()->GetMTime();
+    if (propTime != entry.PropTime)
+    {
+      entry.PropTime = propTime;
+      this->SceneChanged = true;
+    }
+    drawn += entry.Props->IsDrawn() ? 1 : 0;
+  }
+  for (auto it = this->Props.begin(); it != this->Props.end();)
+  {
+    if (it->second.Render != render)
+    {
+      this->Renderer->RemoveViewProp(it->second.Props->GetProp());
+      it = this->Props.erase(it);
+      this->SceneChanged = true;
+    }
+    else
+    {
+      ++it;
     }
   }
+  return drawn;
+}
+
+int vtkOstrelOpenGLSceneRenderer::GetNumberOfProps()
+{
+  return this->Renderer->GetViewProps()->GetNumberOfItems();
+}
+
+int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int height, unsigned char* rgb)
+{
+  const int drawn = this->UpdateProps(scene);
   this->Width = width;
   this->Height = height;
   vtkRenderWindow* window = SharedWindow();
-  window->AddRenderer(this->Renderer);
+  // The renderer stays in the window, so that its mappers keep what they
+  // uploaded; only the renderer of the view drawing now draws.
+  if (!window->HasRenderer(this->Renderer))
+  {
+    window->AddRenderer(this->Renderer);
+  }
+  vtkRendererCollection* renderers = window->GetRenderers();
+  vtkCollectionSimpleIterator it;
+  renderers->InitTraversal(it);
+  while (vtkRenderer* other = renderers->GetNextRenderer(it))
+  {
+    other->SetDraw(other == this->Renderer.GetPointer());
+  }
   window->SetSize(width, height);
   // Framing needs the window's aspect, so it waits for the renderer to be in it.
   const bool resized = width != this->FramedSize[0] || height != this->FramedSize[1];
@@ -227,14 +429,24 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
     this->FramedSize[0] = width;
     this->FramedSize[1] = height;
   }
-  this->Renderer->ResetCameraClippingRange();
-  window->Render();
-  KeepGLVendorLibraries();
-  vtkNew<vtkUnsignedCharArray> pixels;
-  window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
-  window->RemoveRenderer(this->Renderer);
+  // A frame that would show what the last one showed is not drawn again:
+  // its pixels are the last frame's.
+  vtkCamera* camera = this->Renderer->GetActiveCamera();
+  if (this->SceneChanged || camera->GetMTime() != this->CameraTime || width != this->PixelsSize[0] ||
+    height != this->PixelsSize[1])
+  {
+    this->Renderer->ResetCameraClippingRange();
+    window->Render();
+    KeepGLVendorLibraries();
+    window->GetPixelData(0, 0, width - 1, height - 1, 0, this->Pixels);
+    ++this->FramesDrawn;
+    this->SceneChanged = false;
+    this->CameraTime = camera->GetMTime();
+    this->PixelsSize[0] = width;
+    this->PixelsSize[1] = height;
+  }
   // VTK's rows run bottom-up; Tk's top-down.
-  const unsigned char* src = pixels->GetPointer(0);
+  const unsigned char* src = this->Pixels->GetPointer(0);
   for (int y = 0; y < height; ++y)
   {
     std::copy(src + static_cast<size_t>(height - 1 - y) * width * 3,

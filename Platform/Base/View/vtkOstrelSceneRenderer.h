@@ -44,6 +44,18 @@ public:
   virtual void GetCameraFocalPoint(double focalPoint[3]) = 0;
   virtual void GetCameraViewUp(double viewUp[3]) = 0;
 
+  /**
+   * The renderer's bookkeeping, for tests and benchmarks: the props it holds
+   * now (one per displayed node, hidden ones included), the props it has
+   * made so far, how often a node's data was handed to its mapper anew, and
+   * the frames VTK drew (a render that would show the last frame again
+   * hands back its pixels without drawing).
+   */
+  virtual int GetNumberOfProps() = 0;
+  virtual int GetNumberOfPropsMade() = 0;
+  virtual int GetNumberOfDataChanges() = 0;
+  virtual int GetNumberOfFramesDrawn() = 0;
+
 protected:
   vtkOstrelSceneRenderer() = default;
   ~vtkOstrelSceneRenderer() override = default;

@@ -177,6 +177,8 @@ vtkOstrelSceneView::vtkOstrelSceneView()
 vtkOstrelSceneView::~vtkOstrelSceneView()
 {
   Internals& impl = *this->Impl;
+  // Letting go of the scene asks for a render, which must not outlive the view.
+  this->SetXDOCScene(nullptr);
   impl.CancelRequest();
   if (impl.Command && !Tcl_InterpDeleted(impl.Interp))
   {
@@ -195,7 +197,6 @@ vtkOstrelSceneView::~vtkOstrelSceneView()
   {
     impl.Renderer->Delete();
   }
-  this->SetXDOCScene(nullptr);
 }
 
 void vtkOstrelSceneView::SetXDOCScene(vtkXDOCScene* scene)
@@ -457,6 +458,26 @@ void vtkOstrelSceneView::GetCameraViewUp(double viewUp[3])
   std::fill_n(viewUp, 3, 0.0);
 }
 
+int vtkOstrelSceneView::GetNumberOfProps()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfProps() : 0;
+}
+
+int vtkOstrelSceneView::GetNumberOfPropsMade()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfPropsMade() : 0;
+}
+
+int vtkOstrelSceneView::GetNumberOfDataChanges()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfDataChanges() : 0;
+}
+
+int vtkOstrelSceneView::GetNumberOfFramesDrawn()
+{
+  return this->Impl->Renderer ? this->Impl->Renderer->GetNumberOfFramesDrawn() : 0;
+}
+
 void vtkOstrelSceneView::Render()
 {
   Internals& impl = *this->Impl;
@@ -565,6 +586,14 @@ vtkTclClassBinding vtkOstrelSceneViewBinding()
       [](vtkTclCall& c) { return R::String(c.This<V>()->GetImageName()); } },
     { "GetNumberOfDrawnObjects", {}, "int GetNumberOfDrawnObjects ();",
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfDrawnObjects()); } },
+    { "GetNumberOfProps", {}, "int GetNumberOfProps ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfProps()); } },
+    { "GetNumberOfPropsMade", {}, "int GetNumberOfPropsMade ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfPropsMade()); } },
+    { "GetNumberOfDataChanges", {}, "int GetNumberOfDataChanges ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfDataChanges()); } },
+    { "GetNumberOfFramesDrawn", {}, "int GetNumberOfFramesDrawn ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfFramesDrawn()); } },
   });
 }
 }

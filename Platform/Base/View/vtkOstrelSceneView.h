@@ -89,6 +89,15 @@ public:
   const char* GetImageName() { return this->ImageName.c_str(); }
   /** Number of models and fiducial lists drawn by the last render. */
   vtkGetMacro(NumberOfDrawnObjects, int);
+  /**
+   * The renderer's bookkeeping (vtkOstrelSceneRenderer): props held now,
+   * props made so far, data handed to a mapper anew, frames drawn by VTK;
+   * 0 before the first render.
+   */
+  int GetNumberOfProps();
+  int GetNumberOfPropsMade();
+  int GetNumberOfDataChanges();
+  int GetNumberOfFramesDrawn();
 
 protected:
   vtkOstrelSceneView();

@@ -57,7 +57,12 @@ void Setup()
     "vtkUnsignedCharArray", "vtkShortArray", "vtkUnsignedShortArray", "vtkIntArray",
     "vtkUnsignedIntArray", "vtkLongLongArray", "vtkUnsignedLongLongArray", "vtkIdTypeArray",
     "vtkFloatArray", "vtkDoubleArray", "vtkObject", "vtkTclTestObject", "vtkTclTestLate",
-    "vtkCellArray", "vtkConeSource", "vtkTriangleFilter" };
+    "vtkCellArray", "vtkConeSource", "vtkTriangleFilter",
+    // Generated tables of several modules (no readers, writers or windows:
+    // a random file name or a window is not the dispatcher's business).
+    "vtkIdList", "vtkLookupTable", "vtkMatrix3x3", "vtkPlane", "vtkQuad", "vtkPolyLine",
+    "vtkShrinkPolyData", "vtkElevationFilter", "vtkCleanPolyData", "vtkImageThreshold",
+    "vtkImageReslice", "vtkImageGaussianSmooth", "vtkImageEllipsoidSource", "vtkMath" };
   EnsureObjects();
   for (size_t i = 0; i < Classes.size(); ++i)
   {

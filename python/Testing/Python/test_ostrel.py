@@ -198,6 +198,43 @@ class ViewTest(OstrelCase):
                 np.add(view, 1, out=view)
                 self.assertTrue((view == 3.0).all())
 
+    def test_vtk_reallocating_a_viewed_buffer(self):
+        # The first view's memory is the array's own buffer, until VTK moves
+        # the array to new memory: the view then keeps the old memory alive
+        # and valid, apart from the array (the sanitizer build turns a read
+        # or a free of freed memory into a failure). Each change is made to
+        # the buffer VTK allocated after the one before, which is viewed anew.
+        arr = self.data_array("vtkIntArray", 0)
+        for step, change in enumerate(["{a} SetNumberOfTuples 100000",
+                                       "{a} SetNumberOfTuples 200000", "{a} Delete"]):
+            with self.subTest(change):
+                TCL.eval("%s SetNumberOfTuples 40" % arr)
+                for i in range(40):
+                    TCL.eval("%s SetValue %d %d" % (arr, i, 100 * step + i))
+                view = _ostrel.vtkDataArrayToArray(ADDR, arr)
+                self.assertEqual(view[:, 0].tolist(), [100 * step + i for i in range(40)])
+                view[0, 0] = -5
+                self.assertEqual(self.ints("%s GetValue 0" % arr), [-5])
+                TCL.eval(change.format(a=arr))
+                gc.collect()
+                if TCL.eval("info commands %s" % arr):
+                    TCL.eval("%s SetValue 0 77" % arr)
+                    view[1, 0] = -6
+                    self.assertEqual(self.ints("%s GetValue 0" % arr), [77])
+                    self.assertNotEqual(self.ints("%s GetValue 1" % arr), [-6])
+                view[2:, 0] += 1
+                self.assertEqual(view[[0, 39], 0].tolist(), [-5, 100 * step + 40])
+                del view
+                gc.collect()
+        # An image's scalars moved by VTK behind the view.
+        img = self.image((8, 4, 2), VTK_DOUBLE, 2)
+        view = _ostrel.vtkImageDataToArray(ADDR, img)
+        view[...] = 4.0
+        TCL.eval("[[%s GetPointData] GetScalars] SetNumberOfTuples 5000" % img)
+        gc.collect()
+        view += 1.0
+        self.assertEqual(float(view.sum()), 5.0 * 128)
+
     def test_views_still_write_into_the_array_until_it_changes(self):
         arr = self.data_array("vtkIntArray", 10)
         first = _ostrel.vtkDataArrayToArray(ADDR, arr)
@@ -462,7 +499,14 @@ class DataArrayCopyTest(OstrelCase):
 
 
     def test_large_copies_into_new_buffers(self):
-        # Past the size at which fresh buffers are prepared for huge pages.
+        # Large enough for a copy in two threads: every byte lands in place,
+        # at the seam between their halves too.
+        big = np.resize(np.arange(251, dtype=np.uint8), (129 << 20) + 3)
+        arr = self.data_array("vtkUnsignedCharArray", 2, 1)
+        _ostrel.ArrayTovtkDataArray(ADDR, big, arr)
+        self.assertTrue(np.array_equal(_ostrel.vtkDataArrayToArray(ADDR, arr)[:, 0], big))
+        del big
+        TCL.eval("%s Delete" % arr)
         source = np.arange(5 << 18, dtype=np.float64).reshape(-1, 5)
         for cls in ("vtkDoubleArray", "vtkFloatArray"):
             with self.subTest(cls):

@@ -398,6 +398,52 @@ TEST(TRKPat2ImgRegistration, MisuseIsReportedAndChangesNothing)
   }
 }
 
+// A double beyond a float's range (1e300 from a script) arrives as infinite
+// and is refused; a pair that so never held a point must not be fitted at
+// the origin (that fit succeeds, with a phantom pair) nor be blamed on a line.
+TEST(TRKPat2ImgRegistration, PairRefusedBeforeItHeldAPointFailsTheFitByName)
+{
+  vtkTRKCaptureOutput capture;
+  volatile double huge = 1e300;
+  const float overflowed = static_cast<float>(huge);
+  vtkNew<vtkTRKOpenRegistration> reg;
+  reg->SetNumberOfPoints(4);
+  reg->AddPoint(0, 0, 0, 0, 0, 0, 0);
+  reg->AddPoint(1, 10, 0, 0, 10, 0, 0);
+  reg->AddPoint(2, overflowed, 0, 0, overflowed, 0, 0);
+  reg->AddPoint(3, 0, 10, 0, 0, 10, 0);
+  ASSERT_EQ(capture.Texts().size(), 1u);
+  EXPECT_NE(capture.Texts()[0].find("AddPoint: coordinates of pair 2 are not finite (inf 0 0 inf "
+                                    "0 0); single precision holds at most 3.40282e+38"),
+    std::string::npos)
+    << capture.Texts()[0];
+
+  vtkTRKEventRecorder errors(reg, vtkCommand::ErrorEvent);
+  EXPECT_EQ(reg->DoRegistration(), 1);
+  ASSERT_EQ(errors.Texts.size(), 1u);
+  ExpectReport(errors.Texts[0], reg,
+    "vtkTRKPat2ImgRegistration::DoRegistration(): pair 2 holds no point: AddPoint refused its "
+    "coordinates, which are not finite in single precision.");
+  ExpectMatrix(reg->GetLandmarkTransformMatrix(), Identity, 0);
+
+  // Given a point, the pair fits; refused again later, it keeps that point.
+  reg->AddPoint(2, 0, 0, 10, 0, 0, 10);
+  EXPECT_EQ(reg->DoRegistration(), 0);
+  reg->AddPoint(2, overflowed, 0, 0, overflowed, 0, 0);
+  EXPECT_EQ(reg->DoRegistration(), 0);
+  // A refusal beyond the sets' size names no pair of the fit.
+  reg->AddPoint(9, overflowed, 0, 0, 0, 0, 0);
+  EXPECT_EQ(reg->DoRegistration(), 0);
+
+  // A new count forgets what was given before.
+  errors.Texts.clear();
+  reg->SetNumberOfPoints(4);
+  reg->AddPoint(0, overflowed, 0, 0, 0, 0, 0);
+  EXPECT_EQ(reg->DoRegistration(), 1);
+  ASSERT_EQ(errors.Texts.size(), 2u);
+  EXPECT_NE(errors.Texts[1].find("pair 0 holds no point"), std::string::npos) << errors.Texts[1];
+}
+
 TEST(TRKPat2ImgRegistration, AccessorsAndRevision)
 {
   vtkTRKCaptureOutput capture;

@@ -196,6 +196,128 @@ class RegistrationQualityTest(TclCase):
         self.assertEqual(self.call(quality, "CheckConfiguration"), "0")
         self.assertLess(self.number(quality, "GetResidual", 3), 1e-4)
 
+    def refits(self, quality):
+        """How many leave-one-out fits were made again from the other pairs."""
+        for line in self.call(quality, "Print").splitlines():
+            if line.strip().startswith("LeaveOneOutRefits:"):
+                return int(line.split(":")[1])
+        self.fail("Print shows no LeaveOneOutRefits")
+
+    def test_every_figure_agrees_with_numpy_refits_to_a_nanometre(self):
+        rng = np.random.default_rng(21)
+        n = 60
+        spread = rng.normal(0.0, 40.0, (n, 3))
+        # The rest is close to a line without pair 0: spread 0.3 mm about
+        # an axis 200 mm long.
+        line = np.column_stack([np.linspace(-100, 100, n), rng.normal(0, 0.3, (n, 2))])
+        line[0] = [10.0, 35.0, -20.0]
+        # Pair 0 holds most of the spread: a tight cluster and one far point.
+        cluster = rng.normal(0.0, 1.0, (12, 3))
+        cluster[0] = [4000.0, -3000.0, 2500.0]
+        cases = [
+            ("spread", spread, 0.5, False),
+            ("near a line without one", line, 0.3, False),
+            ("one far pair", cluster, 0.1, True),
+        ]
+        for name, image, sigma, ill_conditioned in cases:
+            with self.subTest(name):
+                image = as_float32(image)
+                patient = as_float32(image @ R_TRUE.T + T_TRUE + rng.normal(0, sigma, image.shape))
+                count = len(image)
+                _, quality = self.registration(image, patient)
+                residuals, fre, loo = self.figures(quality, count)
+
+                r, t = kabsch(patient, image)
+                expected = np.linalg.norm(patient @ r.T + t - image, axis=1)
+                np.testing.assert_allclose(residuals, expected, rtol=0, atol=1e-9)
+                self.assertAlmostEqual(fre, math.sqrt(np.mean(expected ** 2)), delta=1e-9)
+                refit = np.empty(count)
+                for i in range(count):
+                    keep = np.arange(count) != i
+                    r, t = kabsch(patient[keep], image[keep])
+                    refit[i] = np.linalg.norm(r @ patient[i] + t - image[i])
+                np.testing.assert_allclose(loo, refit, rtol=0, atol=1e-9)
+
+                # Taking pair 0 out of the full sums by subtraction, as a
+                # plain downdate would, misses the refit by more than the
+                # figures may: the class must notice and fit it again.
+                a = patient - patient.mean(axis=0)
+                b = image - image.mean(axis=0)
+                f = count / (count - 1)
+                u, _, vt = np.linalg.svd(a.T @ b - f * np.outer(a[0], b[0]))
+                d = np.sign(np.linalg.det(vt.T @ u.T))
+                r = vt.T @ np.diag([1.0, 1.0, d]) @ u.T
+                naive = f * np.linalg.norm(r @ a[0] - b[0])
+                if ill_conditioned:
+                    self.assertGreater(abs(naive - refit[0]), 1e-9)
+                    self.assertGreaterEqual(self.refits(quality), 1)
+                else:
+                    self.assertEqual(self.refits(quality), 0)
+
+    def test_figures_follow_a_changed_pair_and_a_refit(self):
+        rng = np.random.default_rng(9)
+        image = as_float32(FIDUCIALS)
+        patient = as_float32(FIDUCIALS @ R_TRUE.T + T_TRUE + rng.normal(0.0, 0.3, FIDUCIALS.shape))
+        reg, quality = self.registration(image, patient)
+        n = len(image)
+        _, before_fre, before_loo = self.figures(quality, n)
+        # Pair 2 moves by 5 mm without a refit: the leave-one-out fits (points
+        # only) follow at once, the residuals are those of the old result.
+        old_r, old_t = kabsch(patient, image)
+        moved = patient.copy()
+        moved[2] += [3.0, 4.0, 0.0]
+        self.call(reg, "AddPoint", 2, *("%.17g" % v for v in list(image[2]) + list(moved[2])))
+        residuals, _, loo = self.figures(quality, n)
+        self.assertGreater(loo[2], before_loo[2] + 3.0)
+        np.testing.assert_allclose(
+            residuals, np.linalg.norm(moved @ old_r.T + old_t - image, axis=1), rtol=0, atol=1e-9)
+        self.assertEqual(self.call(reg, "DoRegistration"), "0")
+        residuals, fre, _ = self.figures(quality, n)
+        r, t = kabsch(moved, image)
+        np.testing.assert_allclose(
+            residuals, np.linalg.norm(moved @ r.T + t - image, axis=1), rtol=0, atol=1e-9)
+        self.assertGreater(fre, before_fre)
+
+    def test_predicted_tre_far_away_is_a_number_or_an_error(self):
+        _, quality = self.registration(FIDUCIALS, FIDUCIALS @ R_TRUE.T + T_TRUE)
+        fle = 1.0
+        stored = as_float32(FIDUCIALS)
+        centred = stored - stored.mean(axis=0)
+        w, v = np.linalg.eigh(centred.T @ centred / len(stored))
+        # Far but representable: the closed form, computed here.
+        point = np.array([1e6, -2e6, 5e5])
+        r = point - stored.mean(axis=0)
+        d2 = [r @ r - (r @ v[:, k]) ** 2 for k in range(3)]
+        f2 = [w.sum() - w[k] for k in range(3)]
+        expected = fle * math.sqrt((1 + sum(a / b for a, b in zip(d2, f2)) / 3) / len(FIDUCIALS))
+        self.assertAlmostEqual(self.number(quality, "GetPredictedTRE", *point, fle) / expected,
+                               1.0, places=9)
+        # Squares that overflow must not be clamped into a small answer.
+        for far in ["1e308", "1e200", "-1e300"]:
+            with self.subTest(far):
+                self.assertEqual(self.number(quality, "GetPredictedTRE", far, far, far, fle), -1.0)
+
+    def test_pairs_beyond_single_precision_are_named(self):
+        # 1e300 becomes infinite as a float: the pair is refused and holds no
+        # point, which is what the figures must say (not "on one line").
+        reg = self.new("vtkTRKPat2ImgRegistration")
+        self.call(reg, "SetNumberOfPoints", 4)
+        for i, p in enumerate([[0, 0, 0], [1e300, 0, 0], [0, 1e300, 0], [0, 0, 1e300]]):
+            self.call(reg, "AddPoint", i, *p, *p)
+        self.assertEqual(self.call(reg, "DoRegistration"), "1")
+        quality = self.new("vtkTRKRegistrationQuality")
+        self.call(quality, "SetRegistration", reg)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "1")
+        self.assertEqual(
+            self.call(quality, "GetConfigurationError"),
+            "pair 1 holds no point: the registration refused its coordinates, which are not "
+            "finite in single precision")
+        self.assertEqual(self.number(quality, "GetLeaveOneOutError", 0), -1.0)
+        # Given points, the pairs are usable again.
+        for i, p in enumerate(FIDUCIALS[1:4], start=1):
+            self.call(reg, "AddPoint", i, *p, *p)
+        self.assertEqual(self.call(quality, "CheckConfiguration"), "0")
+
     def test_leave_one_out_needs_a_usable_rest(self):
         # Three pairs: without any one of them only two remain.
         _, quality = self.registration(FIDUCIALS[:3], FIDUCIALS[:3])

@@ -61,9 +61,15 @@ protected:
     ASSERT_TRUE(this->WaitForState("connected"));
   }
 
+  // Waits for the state @a state, or one that starts with it when it ends in a blank.
   bool WaitForState(const std::string& state)
   {
-    return vtkTRKIGTLinkWaitUntil([&] { return this->Stream->GetConnectionState() == state; }, 8000);
+    return vtkTRKIGTLinkWaitUntil(
+      [&] {
+        const std::string now = this->Stream->GetConnectionState();
+        return state.back() == ' ' ? now.compare(0, state.size(), state) == 0 : now == state;
+      },
+      8000);
   }
 
   // Ticks until device @a name's x translation is @a x.
@@ -131,7 +137,47 @@ TEST_F(IGTLinkBadInputTest, DroppedMessagesAreCountedAndTheFramingHolds)
     { "POSITION NaN quaternion",
       vtkTRKIGTLinkCompose("POSITION", "Probe", vtkTRKIGTLinkFloats({ 99, 0, 0, NaN, 0, 0, 1 })) },
     { "empty device name", Transform("", 99) },
-    { "header version 2", vtkTRKIGTLinkCompose("TRANSFORM", "Probe", body, 2) },
+    { "header version 2 without an extended header",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", body, 2) },
+    { "rotation scaled by 2", vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0, 2)) },
+    { "rotation sheared",
+      vtkTRKIGTLinkCompose(
+        "TRANSFORM", "Probe", vtkTRKIGTLinkFloats({ 1, 0.1f, 0, 0, 1, 0, 0, 0, 1, 99, 0, 0 })) },
+    { "mirror, determinant -1",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0, -1)) },
+    { "TDATA tool with a scaled rotation",
+      vtkTRKIGTLinkCompose("TDATA", "T", TDataElement("Probe", 99, 1.01f)) },
+    { "version 2: extended header size beyond the body",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBigEndian(0xffff, 2) + vtkTRKIGTLinkBodyV2(body, {}).substr(2), 2) },
+    { "version 2: extended header size below 12",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBigEndian(4, 2) + vtkTRKIGTLinkBodyV2(body, {}).substr(2), 2) },
+    { "version 2: body shorter than an extended header",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", vtkTRKIGTLinkBigEndian(12, 2) + "abcdef", 2) },
+    { "version 2: metadata size beyond the body",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        vtkTRKIGTLinkBodyV2(body, {}).substr(0, 4) + vtkTRKIGTLinkBigEndian(0xfffffff0u, 4) +
+          vtkTRKIGTLinkBodyV2(body, {}).substr(8),
+        2) },
+    { "version 2: metadata header disagrees with its entry count",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        [&] {
+          std::string b = vtkTRKIGTLinkBodyV2(body, { { "Status", "OK" } });
+          b[12 + 48 + 1] = 5; // five entries announced, one described
+          return b;
+        }(),
+        2) },
+    { "version 2: entry sizes disagree with the metadata size",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe",
+        [&] {
+          std::string b = vtkTRKIGTLinkBodyV2(body, { { "Status", "OK" } });
+          b[12 + 48 + 2 + 7] = 40; // value of 40 bytes in 2
+          return b;
+        }(),
+        2) },
+    { "version 2: content one byte short",
+      vtkTRKIGTLinkCompose("TRANSFORM", "Probe", vtkTRKIGTLinkBodyV2(body.substr(0, 47), {}), 2) },
     { "QTDATA tool with NaN position",
       vtkTRKIGTLinkCompose("QTDATA", "T",
         vtkTRKIGTLinkField("Probe", 20) + std::string("\x02\x00", 2) +
@@ -222,18 +268,18 @@ TEST_F(IGTLinkBadInputTest, FramingLossesResetTheConnection)
   const std::string header = vtkTRKIGTLinkCompose("TRANSFORM", "Probe", TransformBody(99, 0, 0));
   const Case cases[] = {
     { "body size 2^64-1", vtkTRKIGTLinkHeader(1, "TRANSFORM", "Probe", 0, ~0ull, 0), false,
-      "error: message too large", 0 },
+      "lost: message too large, retrying in ", 0 },
     { "body size 2^63", vtkTRKIGTLinkHeader(1, "TDATA", "Probe", 0, 1ull << 63, 0), false,
-      "error: message too large", 0 },
+      "lost: message too large, retrying in ", 0 },
     { "body size just over the cap", vtkTRKIGTLinkHeader(1, "IMAGE", "Probe", 0, (16ull << 20) + 1, 0),
-      false, "error: message too large", 0 },
-    { "garbage bytes", std::string(200, '\xa5'), false, "error: bad message header", 0 },
+      false, "lost: message too large, retrying in ", 0 },
+    { "garbage bytes", std::string(200, '\xa5'), false, "lost: bad message header, retrying in ", 0 },
     { "text where a header belongs", "GET / HTTP/1.1\r\nHost: tracker\r\n\r\n" + std::string(40, ' '),
-      false, "error: bad message header", 0 },
+      false, "lost: bad message header, retrying in ", 0 },
     { "closed inside the body", header.substr(0, 58 + 20), true,
-      "error: connection closed by the server", 1 },
+      "lost: connection closed by the server, retrying in ", 1 },
     { "closed inside the header", header.substr(0, 30), true,
-      "error: connection closed by the server", 1 },
+      "lost: connection closed by the server, retrying in ", 1 },
   };
   vtkIdType rejected = 0;
   float marker = 100;

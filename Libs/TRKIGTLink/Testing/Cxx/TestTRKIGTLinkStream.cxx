@@ -368,7 +368,8 @@ TEST_F(IGTLinkStreamTest, ReconnectsAfterTheServerRestarts)
   this->Client = nullptr;
   this->Server = nullptr;
   ASSERT_TRUE(vtkTRKIGTLinkWaitUntil([&] { return this->State() != "connected"; }));
-  EXPECT_EQ(this->State(), "error: connection closed by the server");
+  // Waiting to reconnect, with the reason and the delay in words.
+  EXPECT_EQ(this->State(), "lost: connection closed by the server, retrying in 1 s");
   ExpectMatrix(this->Stream->GetDeviceMatrix("Probe"), pose);
 
   this->Server = vtkTRKIGTLinkLoopbackServer::New();
@@ -410,8 +411,8 @@ TEST(IGTLinkStreamStates, RefusedUnresolvedAndBadArguments)
     const char* State;
   };
   const Case cases[] = {
-    { "127.0.0.1", closedPort, "error: connection refused" },
-    { "no-such-host.invalid", 18944, "error: host not found: no-such-host.invalid" },
+    { "127.0.0.1", closedPort, "lost: connection refused, retrying in " },
+    { "no-such-host.invalid", 18944, "lost: host not found: no-such-host.invalid, retrying in " },
     { "", 18944, "error: no host given" },
     { "127.0.0.1", 0, "error: port 0 is not between 1 and 65535" },
     { "127.0.0.1", 70000, "error: port 70000 is not between 1 and 65535" },
@@ -422,8 +423,12 @@ TEST(IGTLinkStreamStates, RefusedUnresolvedAndBadArguments)
     vtkNew<vtkTRKIGTLinkStream> stream;
     EXPECT_EQ(stream->GetConnectionState(), "disconnected");
     stream->Connect(c.Host, c.Port);
-    EXPECT_TRUE(vtkTRKIGTLinkWaitUntil([&] { return stream->GetConnectionState() == c.State; }))
-      << stream->GetConnectionState();
+    // A state ending in a blank is a prefix: the delay that follows grows.
+    const std::string want = c.State;
+    EXPECT_TRUE(vtkTRKIGTLinkWaitUntil([&] {
+      const std::string now = stream->GetConnectionState();
+      return want.back() == ' ' ? now.compare(0, want.size(), want) == 0 : now == want;
+    })) << stream->GetConnectionState();
     // It keeps retrying without losing the reason, and ends cleanly.
     stream->Disconnect();
     EXPECT_EQ(stream->GetConnectionState(), "disconnected");

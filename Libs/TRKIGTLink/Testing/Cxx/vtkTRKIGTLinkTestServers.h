@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 /** A server on 127.0.0.1 that writes hand-composed bytes to one client at a time. */
 class vtkTRKIGTLinkByteServer
@@ -141,6 +143,42 @@ inline std::string vtkTRKIGTLinkCompose(const std::string& type, const std::stri
   const std::uint64_t sum = crc ? *crc
     : crc64(reinterpret_cast<unsigned char*>(const_cast<char*>(body.data())), body.size(), 0ull);
   return vtkTRKIGTLinkHeader(version, type, name, timestamp, body.size(), sum) + body;
+}
+
+/** Metadata entries of a header version 2 message: key, value. */
+using vtkTRKIGTLinkEntries = std::vector<std::pair<std::string, std::string>>;
+
+/**
+ * The body of a header version 2 message, written field by field: the
+ * extended header (size 12, the metadata header's and the metadata's sizes,
+ * the message ID), @a content, the metadata header (count, then per entry
+ * key size, value encoding 3, value size) and each key followed by its value.
+ */
+inline std::string vtkTRKIGTLinkBodyV2(
+  const std::string& content, const vtkTRKIGTLinkEntries& entries, std::uint32_t id = 7)
+{
+  std::string metaHeader = vtkTRKIGTLinkBigEndian(entries.size(), 2);
+  std::string meta;
+  for (const auto& e : entries)
+  {
+    metaHeader += vtkTRKIGTLinkBigEndian(e.first.size(), 2) + vtkTRKIGTLinkBigEndian(3, 2) +
+      vtkTRKIGTLinkBigEndian(e.second.size(), 4);
+    meta += e.first + e.second;
+  }
+  if (entries.empty())
+  {
+    metaHeader.clear();
+  }
+  return vtkTRKIGTLinkBigEndian(12, 2) + vtkTRKIGTLinkBigEndian(metaHeader.size(), 2) +
+    vtkTRKIGTLinkBigEndian(meta.size(), 4) + vtkTRKIGTLinkBigEndian(id, 4) + content + metaHeader +
+    meta;
+}
+
+/** A STATUS body: code, subcode, 20-byte error name, message text with its NUL. */
+inline std::string vtkTRKIGTLinkStatusBody(std::uint16_t code, const std::string& text = "")
+{
+  return vtkTRKIGTLinkBigEndian(code, 2) + vtkTRKIGTLinkBigEndian(0, 8) +
+    std::string(20, '\0') + text + std::string(1, '\0');
 }
 
 /** Big-endian IEEE single-precision floats, as OpenIGTLink bodies carry them. */

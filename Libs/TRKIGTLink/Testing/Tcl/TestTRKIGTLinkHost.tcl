@@ -94,6 +94,9 @@ test choose-1 {choosing Ref moves the locator onto Ref's tip} -body {
 test disconnect-1 {Disconnect: the state says so and the nodes stop moving} -body {
     stream SetDeviceName ""
     stream Disconnect
+    # Poses that arrived before the end are still copied by the next tick.
+    set ticks $::ticks
+    serveUntil {expr {$::ticks > $ticks}} 2000
     set probeNode [$scene GetFirstNodeByName Probe]
     set before [[$probeNode GetMatrixTransformToParent] GetElement 0 3]
     set ticks $::ticks

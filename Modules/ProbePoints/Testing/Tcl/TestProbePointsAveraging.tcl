@@ -109,4 +109,44 @@ test averaging-5 "counts that are not above 1 measure at once" -setup {
     set out
 } -cleanup { samples 1 } -result {{4 5 6} {4 5 7} {4 5 8} {4 5 9}}
 
+# The tracker marks the tool's node; a tool out of view gives no measure.
+proc inView {valid} {
+    probe SetAttribute TrackerDevice Probe
+    probe SetAttribute TrackerPoseValid $valid
+}
+
+test out-of-view-1 "a tool out of view: no measure, at once or averaged; taken again once it is back" -setup {
+    setupThree
+    tick 1 2 3
+} -body {
+    set out {}
+    inView 0
+    foreach count {1 4} {
+        samples $count
+        ::pp::press measureButton
+        tick 7 8 9
+        foreach t {1 2 3 4} { tick 7 8 $t }
+        lappend out [status] [lindex [::pp::rows] 0] [::pp::selected]
+    }
+    inView 1
+    samples 1
+    ::pp::press measureButton
+    lappend out [lindex [::pp::rows] 0] [::pp::selected]
+} -cleanup { samples 1; probe SetAttribute TrackerPoseValid {} } -result [list \
+    "Probe out of view: no measure taken" {0 0 0} 0 "Probe out of view: no measure taken" {0 0 0} 0 \
+    {7 8 4} 1]
+
+test out-of-view-2 "the tool leaves the view while it is averaged: the mean is not stored" -setup {
+    setupThree
+    samples 3
+} -body {
+    inView 1
+    ::pp::press measureButton
+    tick 1 1 1
+    tick 1 1 2
+    inView 0
+    tick 1 1 3
+    list [status] [lindex [::pp::rows] 0]
+} -cleanup { samples 1; probe SetAttribute TrackerPoseValid {} } -result {{Probe out of view: no measure taken} {0 0 0}}
+
 cleanupTests

@@ -246,4 +246,69 @@ test tre-1 "the predicted TRE shown is the library's for the entered target and 
         [string match "*Predicted TRE at the target: [format %.3f $shown] mm (FLE 0.500 mm)." [gui GetFiguresText]]
 } -cleanup cleanupScene -result {1 1 1}
 
+test tre-2 "a target too far for the figure is named, not shown as a TRE" -setup {
+    setupLists
+} -body {
+    [[gui GetTargetEntry] GetWidget] SetValue "1e200 1e200 1e200"
+    gui Register
+    list [gui GetMessageText] [status] [logic GetFitted] [gui GetPredictedTRE] \
+        [string match "FRE: * mm (8 of 8 pairs).  Predicted TRE: -" [gui GetFiguresText]]
+} -cleanup cleanupScene -result [concat \
+    [lrepeat 2 {Registered, but the target point is too far from the fiducials for a predicted TRE.}] \
+    {1 -1.0 1}]
+
+# $count pairs on a sphere-ish spread, the patient side moved and shifted
+# with small errors; labels P00, P01, ...
+proc setupManyLists {count} {
+    vtkXDOCScene scene
+    set labels {}
+    set image {}
+    set patient {}
+    for {set i 0} {$i < $count} {incr i} {
+        lappend labels [format P%02d $i]
+        set p [list [expr {80 * cos($i)}] [expr {80 * sin(1.7 * $i)}] [expr {60 * cos(2.3 * $i)}]]
+        lappend image $p
+        lappend patient [lmap a [toPatient $p] e {0.1 -0.2 0.15} {expr {$a + $e * sin($i)}}]
+    }
+    addList imageList $labels $image
+    addList patientList $labels $patient
+    wirePanel
+    [gui GetImageListSelector] SetSelected imageList
+    [gui GetPatientListSelector] SetSelected patientList
+}
+
+# The label cell that shows row $row, read from Tk: "" when it is not in view.
+proc shownLabel {row} {
+    set t [gui GetPairTable]
+    set k [expr {$row - [$t GetFirstVisibleRow]}]
+    if {$k < 0 || $k >= [$t GetMaximumVisibleRows]} { return "" }
+    return [[$t GetWidgetName].label$k cget -text]
+}
+
+test table-1 "many pairs: rows in view only, made once; scrolling shows the right rows and checks" -setup {
+    setupManyLists 30
+} -body {
+    set t [gui GetPairTable]
+    gui Register
+    update idletasks
+    set checks [llength [lsearch -all [winfo children [$t GetWidgetName]] *.use*]]
+    set window [winfo id [$t GetCheckName 0]]
+    # Register again: the same widgets, the texts of the new figures.
+    gui Register
+    update idletasks
+    set kept [expr {[winfo id [$t GetCheckName 0]] == $window}]
+    # A row out of view: toggling it scrolls it in and leaves the pair out.
+    $t ToggleRow 25
+    set first [$t GetFirstVisibleRow]
+    set out [list [logic GetPairExcluded 25] [$t GetRowUsed 25] [shownLabel 25] \
+        [expr {[shownLabel 25] eq [logic GetPairLabel 25]}]]
+    # Back at the top, the slot that showed row 25 shows row 11, checked.
+    $t ScrollToRow 0
+    set slot [expr {25 - $first}]
+    set var [[$t GetWidgetName].use$slot cget -variable]
+    lappend out [$t GetFirstVisibleRow] [set $var] [shownLabel $slot] [$t GetRowUsed 25] \
+        [expr {[$t GetCellText 25 1] eq [format %.3f [logic GetResidual 25]]}]
+    list $checks $kept $first $out
+} -cleanup cleanupScene -result {12 1 14 {1 0 P25 1 0 1 P11 0 1}}
+
 cleanupTests

@@ -175,7 +175,7 @@ test killed-1 {the server killed while connected: the error shows, the panel wor
     press [$gui GetConnectButton]
     serveUntil {[string match connected* [stateLine]]} 5000
     close $server
-    serveUntil {[string match error* [stateLine]]} 5000
+    serveUntil {[string match lost* [stateLine]]} 5000
     set error [stateLine]
     set status [::ostrel::status]
     # The panel keeps working: bad entries are still refused in words.
@@ -186,9 +186,10 @@ test killed-1 {the server killed while connected: the error shows, the panel wor
     press [$gui GetConnectButton]
     lassign [startServer $port] ::server
     set back [serveUntil {[string match connected* [stateLine]]} 8000]
-    list [string range $error 0 [string length "error: connection"]-1] [string match "Tracker: error: *" $status] \
+    list [string range $error 0 [string length "lost: connection"]-1] [regexp {retrying in \d+ s} $error] \
+        [string match "Tracker: lost: *" $status] \
         $refused $back $::bgerrors
-} -result {{error: connection} 1 {error: the port "nope" is not a number} 1 {}}
+} -result {{lost: connection} 1 1 {error: the port "nope" is not a number} 1 {}}
 
 press [$gui GetDisconnectButton]
 close $server

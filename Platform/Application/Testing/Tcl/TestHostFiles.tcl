@@ -124,7 +124,7 @@ test menu-1 {the File menu: the five file entries before Exit, which asks about 
     lappend labels [expr {[$file type $i] eq "separator" ? "--" : [$file entrycget $i -label]}]
   }
   list $labels [$file entrycget end -command]
-} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} -- Exit} ::ostrel::menuQuit}
+} -result {{{Open Scene...} {Save Scene...} {Load Model...} {Load Fiducials...} {Save Fiducials...} {Load Volume...} -- Exit} ::ostrel::menuQuit}
 
 test menu-2 {the entries run the file commands; failures reach a message box and the status bar} -setup {
   $::ostrel::scene Clear
@@ -150,6 +150,24 @@ test menu-2 {the entries run the file commands; failures reach a message box and
   "Saved the scene as $tmp/menu.xml." {Opened menu.xml: 5 nodes.} {{} {} phantom {} menu} 1 \
   "Load Fiducials failed: $tmp/menu-bad.csv, line 1: the header is not \"label,x,y,z,selected,visible\"" \
   [list {Load Fiducials} "$tmp/menu-bad.csv, line 1: the header is not \"label,x,y,z,selected,visible\""] 1]
+
+test menu-3 {Load Volume: a volume file, or any slice of a DICOM series for its folder; a bad file in a message box} -setup {
+  $::ostrel::scene Clear
+  writeFile [file join $tmp menu-bad.nrrd] "NRRD0004\ntype: block\n\n"
+} -body {
+  set file [fileMenu]
+  set data [file join $env(OSTREL_SOURCE_DIR) examples data]
+  standIns [list [file join $data head-ct-dicom slice007.dcm] [file join $data head-ct.nii.gz] \
+    [file join $tmp menu-bad.nrrd]]
+  set result {}
+  foreach n {1 2 3} {
+    $file invoke [expr {[$file index end] - 2}]
+    lappend result [regsub {vtkXDOCScalarVolumeNode[0-9]+} [::ostrel::status] ID]
+  }
+  lappend result [nodeNames] [llength $::boxes]
+} -result [list {Loaded head-ct-dicom as ID.} {Loaded head-ct.nii.gz as ID.} \
+  "Load Volume failed: $tmp/menu-bad.nrrd: no dimension" \
+  {{} {} head-ct-dicom {} {} head-ct} 2]
 
 # The question about unsaved changes, answered by pressing one of its
 # buttons (0 Save, 1 Discard, 2 Cancel) once it is up.

@@ -6,6 +6,9 @@ namespace import tcltest::*
 
 set tmp [makeDirectory lazylibraries]
 set phantom [file join $env(OSTREL_SOURCE_DIR) examples data phantom.vtp]
+set volume [makeFile "NRRD0004\ntype: uint8\ndimension: 3\nsizes: 2 1 1\nencoding: raw\n\nab" volume.nrrd $tmp]
+set dicomFolder [file join $tmp dicom]
+file mkdir $dicomFolder
 set triangle [makeFile "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid t\n" triangle.stl $tmp]
 
 # A pattern of library file names that a started host does not map, a
@@ -18,6 +21,13 @@ set firstUses {
     libXDOCGeometryIO.so {
         [[::ostrel::loadModel $::triangle] GetPolyData] GetNumberOfPoints
     } libXDOCGeometryIO.so 3
+    libXDOCVolumeIO.so {
+        [[$::ostrel::scene GetNodeByID [::ostrel::loadVolume $::volume]] GetImageData] GetNumberOfPoints
+    } libXDOCVolumeIO.so 2
+    libgdcm* {
+        catch {::ostrel::loadVolume $::dicomFolder} m
+        string match "*is an empty folder*" $m
+    } libgdcmMSFF* 1
     libOstrelModelsFilters.so {
         vtkXDOCLinearTransformNode lazyMove
         vtkXDOCModelNode lazyOut

@@ -102,6 +102,32 @@ test failures-3 {plug-ins cut short are refused before they are mapped; the othe
   "ostrel: cannot load module $tmp/cut/headers.so: truncated or damaged ELF file: the program header table ends at byte N of a 200-byte file" \
   "ostrel: cannot load module $tmp/cut/segment.so: truncated or damaged ELF file: segment 0 ends at byte N of a 3000-byte file"]]
 
+test failures-4 {what is no plug-in for this machine, or no regular file, is refused before dlopen; the others still load} -setup {
+  # A FIFO would block the loader's open for ever; a library of another
+  # machine is otherwise reported as "No such file or directory".
+  set odd [file join $tmp odd]
+  file mkdir $odd [file join $odd libDir.so]
+  exec mkfifo [file join $odd libFifo.so]
+  set whole [readFile [file join $testModules libOstrelTestModule.so]]
+  foreach {name class machine} {libA64.so 2 183 libI386.so 1 3} {
+    set bytes [string replace $whole 4 4 [binary format c $class]]
+    set bytes [string replace $bytes 18 19 [binary format s $machine]]
+    set f [open [file join $odd $name] wb]
+    puts -nonewline $f $bytes
+    close $f
+  }
+} -body {
+  lassign [run --no-default-modules --modules $odd --modules $testModules \
+    -c {puts [::ostrel::modules]}] status out err
+  list $status $out [split [string trimright $err \n] \n]
+} -cleanup {
+  file delete -force $odd
+} -result [list 0 "{Test Module}\n" [list \
+  "ostrel: cannot load module $tmp/odd/libA64.so: built for another machine (aarch64)" \
+  "ostrel: cannot load module $tmp/odd/libDir.so: it is a folder, not a regular file" \
+  "ostrel: cannot load module $tmp/odd/libFifo.so: it is a FIFO, not a regular file" \
+  "ostrel: cannot load module $tmp/odd/libI386.so: built for another machine (i386)"]]
+
 test failures-2 {the same module twice is loaded once} -body {
   lassign [run --no-default-modules --modules $testModules --modules $testModules \
     -c {puts [::ostrel::modules]}] status out err

@@ -79,9 +79,10 @@ test fits-1 {at 1280x800 every module's panel fits the work area; long ones scro
     }
   }
   set bar [lsearch -inline -index 0 $lines bar]
-  list [llength $lines] $bad [lsearch -inline -index 0 $lines wheel] \
+  # One line per module, then tall, wide, wheel and bar.
+  list [expr {[llength $lines] == [lindex $bar 2] + 4}] $bad [lsearch -inline -index 0 $lines wheel] \
     [expr {[lindex $bar 1] == [lindex $bar 2] && [lindex $bar 1] > 0}] \
     [expr {[lsearch [lindex $bar 3] 0] < 0}] [lindex [lsearch -inline -index 0 $lines tall] 6]
-} -result {8 {} {wheel 1} 1 1 1}
+} -result {1 {} {wheel 1} 1 1 1}
 
 cleanupTests

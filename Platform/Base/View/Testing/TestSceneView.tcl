@@ -51,6 +51,118 @@ test view-follows-scene {visible models and fiducials are drawn; hidden ones are
   destroy .viewTest
 } -result {1 0 0 2 200 160 1}
 
+# A square of side 20 facing the default camera, centred on x.
+proc square {name x} {
+  vtkPoints ${name}Points
+  foreach {px pz} {-10 -10 10 -10 10 10 -10 10} {
+    ${name}Points InsertNextPoint [expr {$x + $px}] 0 $pz
+  }
+  vtkCellArray ${name}Cells
+  ${name}Cells InsertNextCell {0 1 2 3}
+  vtkPolyData $name
+  $name SetPoints ${name}Points
+  $name SetPolys ${name}Cells
+  return $name
+}
+
+# The colour at a pixel as one word: red, blue, or dark (the background).
+proc hue {image x y} {
+  lassign [$image get $x $y] r g b
+  if {$r > 120 && $g < 90 && $b < 90} { return red }
+  if {$b > 120 && $r < 90 && $g < 90} { return blue }
+  if {$r < 90 && $g < 90 && $b < 90} { return dark }
+  return other
+}
+
+test view-keeps-props {one prop per displayed node, updated in place as nodes change} -setup {
+  canvas .propsTest -width 200 -height 160 -highlightthickness 0 -borderwidth 0
+  pack .propsTest
+  update
+  vtkXDOCScene scene
+  vtkOstrelSceneView view
+  view SetXDOCScene scene
+  view Create .propsTest
+} -body {
+  set image [view GetImageName]
+  # props now, props made, data handed to mappers, nodes drawn, frames VTK
+  # drew for this render; then the colours left of the square's centre, at
+  # it, and right of its right edge.
+  set ::frames [view GetNumberOfFramesDrawn]
+  proc state {} {
+    view Render
+    set frames [expr {[view GetNumberOfFramesDrawn] - $::frames}]
+    set ::frames [view GetNumberOfFramesDrawn]
+    list [view GetNumberOfProps] [view GetNumberOfPropsMade] [view GetNumberOfDataChanges] \
+      [view GetNumberOfDrawnObjects] $frames \
+      [hue $::image 30 80] [hue $::image 100 80] [hue $::image 191 80]
+  }
+  vtkXDOCModelNode model
+  scene AddNode model
+  model SetAndObservePolyData [square first 0]
+  vtkXDOCModelDisplayNode display
+  scene AddNode display
+  display SetColor 1 0 0
+  model SetAndObserveDisplayNodeID [display GetID]
+  vtkXDOCLinearTransformNode move
+  scene AddNode move
+  model SetAndObserveTransformNodeID [move GetID]
+  vtkXDOCFiducialListNode fids
+  scene AddNode fids
+  lappend states [state]
+  # Nothing changed: nothing is made, handed over or drawn again.
+  lappend states [state]
+  # The camera moved: drawn again, and nothing else.
+  view Zoom 1.0001
+  lappend states [state]
+  # A transform change moves the prop.
+  [move GetMatrixTransformToParent] SetElement 0 3 6
+  move Modified
+  lappend states [state]
+  # A display change: colour, then visibility.
+  display SetColor 0 0 1
+  lappend states [state]
+  display SetVisibility 0
+  lappend states [state]
+  display SetVisibility 1
+  # A data change, and data whose cells VTK cannot draw.
+  model SetAndObservePolyData [square second -6]
+  lappend states [state]
+  square third 0
+  thirdCells InsertNextCell {0 1 99}
+  model SetAndObservePolyData third
+  lappend states [state]
+  # A fiducial shown, then nodes added and removed.
+  fids AddFiducialWithLabelXYZSelectedVisibility a 100 100 100 0 1
+  vtkXDOCModelNode other
+  scene AddNode other
+  lappend states [state]
+  scene RemoveNode other
+  lappend states [state]
+  scene Clear
+  lappend states [lrange [state] 0 4]
+  join $states \n
+} -cleanup {
+  view Delete
+  foreach o {model display move fids other scene first firstPoints firstCells second secondPoints
+      secondCells third thirdPoints thirdCells} {
+    catch {$o Delete}
+  }
+  destroy .propsTest
+  rename state {}
+} -result [join {
+  {2 2 1 1 1 red red dark}
+  {2 2 1 1 0 red red dark}
+  {2 2 1 1 1 red red dark}
+  {2 2 1 1 1 dark red red}
+  {2 2 1 1 1 dark blue blue}
+  {2 2 1 0 1 dark dark dark}
+  {2 2 2 1 1 blue blue dark}
+  {2 2 3 0 1 dark dark dark}
+  {3 3 4 1 1 dark dark dark}
+  {2 3 4 1 1 dark dark dark}
+  {0 3 4 0 1}
+} \n]
+
 test view-needs-a-canvas {Create reports a missing canvas} -setup {
   vtkOstrelSceneView view2
   set errors {}

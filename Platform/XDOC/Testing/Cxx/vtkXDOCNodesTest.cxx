@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace
@@ -285,14 +286,70 @@ TEST(XDOCLinearTransformNode, MatrixToWorldFollowsParentsAndStopsOnLoops)
   world->MultiplyPoint(p, q);
   EXPECT_DOUBLE_EQ(q[0], 12.0) << "child first, then parent";
 
-  parent->SetAndObserveTransformNodeID(child->GetID());
-  EXPECT_EQ(child->GetMatrixTransformToWorld(world), 0);
+  // A loop cannot be made through SetAndObserveTransformNodeID once the
+  // nodes share a scene; IDs set while they did not still make one.
+  vtkNew<vtkXDOCLinearTransformNode> a, b;
+  a->SetID("A");
+  b->SetID("B");
+  a->SetAndObserveTransformNodeID("B");
+  b->SetAndObserveTransformNodeID("A");
+  scene->AddNode(a);
+  scene->AddNode(b);
+  world->SetElement(0, 3, 5);
+  EXPECT_EQ(a->GetMatrixTransformToWorld(world), 0);
   EXPECT_TRUE(world->IsIdentity());
   EXPECT_EQ(child->GetMatrixTransformToWorld(nullptr), 0);
 
   vtkNew<vtkXDOCTransformNode> nonLinear;
   EXPECT_EQ(nonLinear->IsLinear(), 0);
   EXPECT_EQ(nonLinear->GetMatrixTransformToWorld(world), 0);
+}
+
+TEST(XDOCTransformableNode, AParentThatClosesACycleIsRefusedAndTheOldOneKept)
+{
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCLinearTransformNode> a, b, c, other;
+  vtkNew<vtkXDOCModelNode> model;
+  for (vtkXDOCNode* n : std::initializer_list<vtkXDOCNode*>{ a, b, c, other, model })
+  {
+    scene->AddNode(n);
+  }
+  b->SetAndObserveTransformNodeID(a->GetID());
+  c->SetAndObserveTransformNodeID(b->GetID());
+  a->SetAndObserveTransformNodeID(other->GetID());
+  model->SetAndObserveTransformNodeID(c->GetID());
+  struct Case
+  {
+    vtkXDOCTransformableNode* Node;
+    vtkXDOCNode* Parent;
+    bool Refused;
+  };
+  const Case cases[] = {
+    { a, a, true },          // its own parent
+    { a, b, true },          // A -> B -> A
+    { a, c, true },          // A -> C -> B -> A
+    { other, c, true },      // through A, which lies under other
+    { c, a, false },         // a shorter way up, no cycle
+    { a, nullptr, false },   // no parent at all
+  };
+  for (const Case& k : cases)
+  {
+    const char* parentID = k.Parent ? k.Parent->GetID() : nullptr;
+    SCOPED_TRACE(std::string(k.Node->GetID()) + " under " + (parentID ? parentID : "(none)"));
+    const std::string before = k.Node->GetTransformNodeID() ? k.Node->GetTransformNodeID() : "";
+    EXPECT_EQ(k.Node->ClosesTransformCycle(parentID), k.Refused);
+    ErrorCatcher errors(k.Node);
+    k.Node->SetAndObserveTransformNodeID(parentID);
+    EXPECT_EQ(errors.Count, k.Refused ? 1 : 0);
+    const std::string after = k.Node->GetTransformNodeID() ? k.Node->GetTransformNodeID() : "";
+    EXPECT_EQ(after, k.Refused ? before : std::string(parentID ? parentID : ""));
+    if (k.Refused)
+    {
+      EXPECT_NE(errors.Last.find("would close a cycle"), std::string::npos) << errors.Last;
+    }
+  }
+  // A model is not a transform: nothing can lie under it, so it closes no cycle.
+  EXPECT_FALSE(a->ClosesTransformCycle(model->GetID()));
 }
 
 TEST(XDOCModelStorageNode, RoundTripThroughAFile)

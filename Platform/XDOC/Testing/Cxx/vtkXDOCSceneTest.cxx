@@ -333,3 +333,116 @@ TEST(XDOCScene, ObserverMayDeleteTheSceneWhileItFires)
     EXPECT_EQ(node->GetScene(), nullptr);
   }
 }
+
+// The lookup maps must follow every change of a node's ID or name, pick the
+// first node in order of addition when several share a key, and forget a node
+// that left the scene.
+TEST(XDOCScene, LookupFollowsRenamesIDChangesAndRemoval)
+{
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCModelNode> a, b, c;
+  a->SetName("Head");
+  b->SetName("Head");
+  c->SetName("Tool");
+  scene->AddNode(a);
+  scene->AddNode(b);
+  scene->AddNode(c);
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), a.GetPointer());
+
+  a->SetName("Skull");
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), b.GetPointer());
+  EXPECT_EQ(scene->GetFirstNodeByName("Skull"), a.GetPointer());
+  c->SetName("Head");
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), b.GetPointer()) << "b was added before c";
+  a->SetName("Head");
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), a.GetPointer()) << "order of addition, not of renaming";
+  EXPECT_EQ(scene->GetFirstNodeByName("Tool"), nullptr);
+  a->SetName(nullptr);
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), b.GetPointer());
+
+  // Observers of the node's ModifiedEvent already find it under the new ID.
+  const std::string oldID = b->GetID();
+  vtkXDOCNode* foundDuringEvent = nullptr;
+  vtkNew<vtkCallbackCommand> probe;
+  probe->SetClientData(&foundDuringEvent);
+  probe->SetCallback([](vtkObject* caller, unsigned long, void* cd, void*) {
+    auto* node = static_cast<vtkXDOCNode*>(caller);
+    *static_cast<vtkXDOCNode**>(cd) = node->GetScene()->GetNodeByID("custom");
+  });
+  b->AddObserver(vtkCommand::ModifiedEvent, probe);
+  b->SetID("custom");
+  b->RemoveObserver(probe);
+  EXPECT_EQ(foundDuringEvent, b.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID("custom"), b.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID(oldID.c_str()), nullptr);
+
+  // Two nodes given one ID by hand: the first added is found, the other
+  // once the first gives the ID up.
+  c->SetID("custom");
+  EXPECT_EQ(scene->GetNodeByID("custom"), b.GetPointer());
+  b->SetID("other");
+  EXPECT_EQ(scene->GetNodeByID("custom"), c.GetPointer());
+
+  scene->RemoveNode(c);
+  EXPECT_EQ(scene->GetNodeByID("custom"), nullptr);
+  EXPECT_EQ(scene->GetFirstNodeByName("Head"), b.GetPointer());
+  c->SetName("Tool");
+  c->SetID("other");
+  EXPECT_EQ(scene->GetFirstNodeByName("Tool"), nullptr) << "a removed node is not indexed";
+  EXPECT_EQ(scene->GetNodeByID("other"), b.GetPointer());
+  EXPECT_EQ(scene->IsNodePresent(c), 0);
+
+  // A node held by two scenes is renamed in both.
+  vtkNew<vtkXDOCScene> second;
+  second->AddNode(b);
+  b->SetName("Shared");
+  EXPECT_EQ(scene->GetFirstNodeByName("Shared"), b.GetPointer());
+  EXPECT_EQ(second->GetFirstNodeByName("Shared"), b.GetPointer());
+  second->Clear();
+  b->SetName("Again");
+  EXPECT_EQ(second->GetFirstNodeByName("Again"), nullptr);
+  EXPECT_EQ(scene->GetFirstNodeByName("Again"), b.GetPointer());
+}
+
+TEST(XDOCScene, LookupAfterUndo)
+{
+  vtkNew<vtkXDOCScene> scene;
+  vtkNew<vtkXDOCModelNode> first, second, late;
+  first->SetName("Probe");
+  second->SetName("Probe");
+  scene->AddNode(first);
+  scene->AddNode(second);
+  const std::string firstID = first->GetID();
+  scene->SaveStateForUndo();
+
+  scene->RemoveNode(first);
+  first->SetName("Renamed while out");
+  second->SetID(firstID.c_str());
+  scene->AddNode(late);
+  late->SetName("Probe");
+  EXPECT_EQ(scene->GetNodeByID(firstID.c_str()), second.GetPointer());
+  EXPECT_EQ(scene->GetFirstNodeByName("Probe"), second.GetPointer());
+
+  scene->Undo();
+  ASSERT_NE(first->GetID(), nullptr);
+  EXPECT_NE(firstID, first->GetID()) << "second held the ID when first came back";
+  EXPECT_EQ(scene->GetNodeByID(firstID.c_str()), second.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID(first->GetID()), first.GetPointer());
+  EXPECT_EQ(scene->GetNodeByID(late->GetID()), nullptr);
+  EXPECT_EQ(scene->GetFirstNodeByName("Renamed while out"), first.GetPointer());
+  EXPECT_EQ(scene->GetFirstNodeByName("Probe"), second.GetPointer());
+  EXPECT_EQ(scene->IsNodePresent(late), 0);
+
+  // The restored order is the recorded one: first is found before second again.
+  second->SetName("Same");
+  first->SetName("Same");
+  EXPECT_EQ(scene->GetFirstNodeByName("Same"), first.GetPointer());
+  late->SetName("Same");
+  EXPECT_EQ(scene->GetFirstNodeByName("Same"), first.GetPointer());
+
+  // Removing after undo still finds the node by position.
+  scene->RemoveNode(first);
+  EXPECT_EQ(scene->GetFirstNodeByName("Same"), second.GetPointer());
+  ASSERT_EQ(scene->GetNumberOfNodes(), 1);
+  EXPECT_EQ(scene->GetNthNode(0), second.GetPointer());
+}

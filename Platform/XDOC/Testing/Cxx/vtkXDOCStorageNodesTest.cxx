@@ -19,6 +19,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -331,13 +334,84 @@ TEST(XDOCLinearTransformStorageNode, MatrixFilesRoundTripAndOnlyLinearFinitesAre
 
 TEST(XDOCTextStorageNodes, AFolderAsFileIsAFailedReadNotAnEmptyFile)
 {
-  // A folder opens like a file; only the read fails. Taken as empty text, it
-  // would be blamed on the header or the count of numbers instead.
+  // Taken as empty text, a folder would be blamed on the header or the
+  // count of numbers instead.
   TempFolder folder;
   vtkNew<vtkXDOCFiducialListNode> list;
   vtkNew<vtkXDOCFiducialListStorageNode> fiducials;
-  EXPECT_EQ(Read(fiducials, list, folder.Path), "cannot read " + folder.Path + " ");
+  EXPECT_EQ(Read(fiducials, list, folder.Path), folder.Path + " is a folder, not a regular file ");
   vtkNew<vtkXDOCLinearTransformNode> transform;
   vtkNew<vtkXDOCLinearTransformStorageNode> transforms;
-  EXPECT_EQ(Read(transforms, transform, folder.Path), "cannot read " + folder.Path + " ");
+  EXPECT_EQ(Read(transforms, transform, folder.Path), folder.Path + " is a folder, not a regular file ");
+}
+
+TEST(XDOCTextStorageNodes, HostileFilesAreRefusedWithWordsAndOddLineEndsRead)
+{
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", folder.File("zero").c_str()), 0);
+  {
+    // Sparse: one byte past the limit costs no disk.
+    std::ofstream big(folder.File("big"));
+  }
+  ASSERT_EQ(truncate(folder.File("big").c_str(), static_cast<off_t>(vtkXDOCStorageNode::MaximumTextFileSize + 1)), 0);
+  const std::string matrix = "1 0 0 5\n0 1 0 6\n0 0 1 7\n0 0 0 1\n";
+  const std::string header = "label,x,y,z,selected,visible";
+  const std::string nul(1, '\0');
+  struct Case
+  {
+    const char* Name;
+    bool Fiducials; ///< else a transform file
+    std::string File;     ///< a name in the folder, or the contents of "case"
+    bool Named;
+    const char* Expected; ///< null: read
+  };
+  const Case cases[] = {
+    { "FIFO", true, "fifo", true, "fifo is a FIFO, not a regular file" },
+    { "FIFO", false, "fifo", true, "fifo is a FIFO, not a regular file" },
+    { "link to /dev/zero", true, "zero", true, "zero is a device, not a regular file" },
+    { "link to /dev/zero", false, "zero", true, "zero is a device, not a regular file" },
+    { "above the limit", true, "big", true, "bytes, above the limit of 268435456 bytes" },
+    { "above the limit", false, "big", true, "bytes, above the limit of 268435456 bytes" },
+    { "NUL in a label", true, header + "\r\nA,1,2,3,1,1\r\nB" + nul + "hidden,4,5,6,0,1\r\n", false, "case, line 3: a NUL character" },
+    { "NUL in a matrix", false, "1 0 0 5\n0 1" + nul + " 0 6\n0 0 1 7\n0 0 0 1\n", false, "case, line 2: a NUL character" },
+    { "CR line ends", true, header + "\rA,1,2,3,1,1\r\rB,4,5,6,0,1\r", false, nullptr },
+    { "CR line ends", false, "# rows\r1 0 0 5 # x\r0 1 0 6\r0 0 1 7\r0 0 0 1\r", false, nullptr },
+    { "byte order mark", true, "\xEF\xBB\xBF" + header + "\nA,1,2,3,1,1\nB,4,5,6,0,1\n", false, nullptr },
+    { "byte order mark", false, "\xEF\xBB\xBF" + matrix, false, nullptr },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.Name) + (c.Fiducials ? " (fiducials)" : " (transform)"));
+    std::string file = folder.File(c.File);
+    if (!c.Named)
+    {
+      file = folder.File("case");
+      WriteWholeFile(file, c.File);
+    }
+    vtkNew<vtkXDOCFiducialListNode> list;
+    vtkNew<vtkXDOCFiducialListStorageNode> fiducials;
+    vtkNew<vtkXDOCLinearTransformNode> transform;
+    vtkNew<vtkXDOCLinearTransformStorageNode> transforms;
+    const std::string error = c.Fiducials ? Read(fiducials, list, file) : Read(transforms, transform, file);
+    if (c.Expected)
+    {
+      EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+      EXPECT_EQ(list->GetNumberOfFiducials(), 0);
+      EXPECT_TRUE(transform->GetMatrixTransformToParent()->IsIdentity());
+    }
+    else if (c.Fiducials)
+    {
+      ASSERT_EQ(error, "");
+      ASSERT_EQ(list->GetNumberOfFiducials(), 2);
+      EXPECT_STREQ(list->GetNthFiducialLabelText(1), "B");
+      EXPECT_EQ(list->GetNthFiducialXYZ(1)[2], 6.0f);
+      EXPECT_EQ(list->GetNthFiducialVisibility(1), 1);
+    }
+    else
+    {
+      ASSERT_EQ(error, "");
+      EXPECT_EQ(transform->GetMatrixTransformToParent()->GetElement(2, 3), 7);
+    }
+  }
 }

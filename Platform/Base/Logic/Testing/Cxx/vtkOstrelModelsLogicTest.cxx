@@ -143,6 +143,21 @@ TEST_F(TransformModel, ResultFillsTheOutputsOwnDataSoSharersFollow)
   EXPECT_GE(outputModified, 1) << "observers of the output model hear of the change";
 }
 
+TEST_F(TransformModel, TheOutputKeepsItsDataWhenTheInputIsReadAgain)
+{
+  vtkOstrelModelsLogic::TransformModel(this->Transform, this->Input, 0, this->Output);
+  // A file read into the input replaces its arrays, as the storage node does.
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  this->Input->GetPolyData()->ShallowCopy(sphere->GetOutput());
+  vtkPolyData* out = this->Output->GetPolyData();
+  EXPECT_EQ(out->GetNumberOfPoints(), 3);
+  EXPECT_EQ(out->GetNumberOfCells(), 1);
+  double p[3];
+  out->GetPoint(1, p);
+  EXPECT_DOUBLE_EQ(p[0], 12.0);
+}
+
 TEST_F(TransformModel, SameModelAsInputAndOutputTakesTheResultInANewDataObject)
 {
   vtkPolyData* before = this->Input->GetPolyData();
