@@ -2,12 +2,12 @@
 
 #include "vtkKWWindow.h"
 #include "vtkOstrelApplicationGUI.h"
-#include "vtkOstrelApplicationLogic.h"
-#include "vtkXDOCSceneHistory.h"
+#include "vtkXDOCNode.h"
+#include "vtkXDOCScene.h"
 
 #include <vtkObjectFactory.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 vtkStandardNewMacro(vtkOstrelEditActions);
@@ -17,12 +17,10 @@ namespace
 const char* const MenuScript = R"tcl(
 namespace eval ::ostrel {
   proc menuUndo {} {
-    set name [::ostrel::stepName undo]
-    ::ostrel::status [expr {[::ostrel::undo] ? "Undone: $name." : "Nothing to undo."}]
+    ::ostrel::status [expr {[::ostrel::undo] ? "Undone." : "Nothing to undo."}]
   }
   proc menuRedo {} {
-    set name [::ostrel::stepName redo]
-    ::ostrel::status [expr {[::ostrel::redo] ? "Redone: $name." : "Nothing to redo."}]
+    ::ostrel::status [expr {[::ostrel::redo] ? "Redone." : "Nothing to redo."}]
   }
   proc updateEditMenu {menu} {
     $menu entryconfigure 0 -state [expr {[::ostrel::canUndo] ? "normal" : "disabled"}]
@@ -30,51 +28,101 @@ namespace eval ::ostrel {
   }
 }
 )tcl";
+
+bool Contains(const std::vector<vtkSmartPointer<vtkXDOCNode>>& set, vtkXDOCNode* node)
+{
+  return std::find(set.begin(), set.end(), node) != set.end();
+}
+
 }
 
 vtkOstrelEditActions::vtkOstrelEditActions() = default;
 
 vtkOstrelEditActions::~vtkOstrelEditActions() = default;
 
-vtkXDOCSceneHistory* vtkOstrelEditActions::History()
+vtkOstrelEditActions::NodeSet vtkOstrelEditActions::CurrentNodes()
 {
-  return this->Logic ? this->Logic->GetSceneHistory() : nullptr;
+  NodeSet nodes;
+  for (int i = 0; this->Scene && i < this->Scene->GetNumberOfNodes(); ++i)
+  {
+    nodes.emplace_back(this->Scene->GetNthNode(i));
+  }
+  return nodes;
 }
 
 int vtkOstrelEditActions::CanUndo()
 {
-  vtkXDOCSceneHistory* history = this->History();
-  return history ? history->CanUndo() : 0;
+  return this->Scene && this->Scene->GetNumberOfUndoLevels() > 0 ? 1 : 0;
 }
 
 int vtkOstrelEditActions::CanRedo()
 {
-  vtkXDOCSceneHistory* history = this->History();
-  return history ? history->CanRedo() : 0;
+  // A change of the node set after the last step starts a new history.
+  if (!this->RedoSets.empty() && this->CurrentNodes() != this->LeftByLastStep)
+  {
+    this->RedoSets.clear();
+  }
+  return this->RedoSets.empty() ? 0 : 1;
 }
 
 int vtkOstrelEditActions::Undo()
 {
-  vtkXDOCSceneHistory* history = this->History();
-  return history ? history->Undo() : 0;
+  if (!this->CanUndo())
+  {
+    return 0;
+  }
+  this->CanRedo(); // drops a redo history that no longer applies
+  NodeSet before = this->CurrentNodes();
+  // A point that holds the node set as it is (a load that failed after it
+  // was recorded) is passed over.
+  do
+  {
+    this->Scene->Undo();
+    this->LeftByLastStep = this->CurrentNodes();
+  } while (this->LeftByLastStep == before && this->Scene->GetNumberOfUndoLevels() > 0);
+  if (this->LeftByLastStep == before)
+  {
+    return 0;
+  }
+  this->RedoSets.push_back(before);
+  return 1;
 }
 
 int vtkOstrelEditActions::Redo()
 {
-  vtkXDOCSceneHistory* history = this->History();
-  return history ? history->Redo() : 0;
+  if (!this->CanRedo())
+  {
+    return 0;
+  }
+  NodeSet target = this->RedoSets.back();
+  this->RedoSets.pop_back();
+  this->Scene->SaveStateForUndo();
+  for (const auto& node : this->CurrentNodes())
+  {
+    if (!Contains(target, node))
+    {
+      this->Scene->RemoveNode(node);
+    }
+  }
+  for (const auto& node : target)
+  {
+    if (!this->Scene->IsNodePresent(node))
+    {
+      this->Scene->AddNode(node);
+    }
+  }
+  this->LeftByLastStep = this->CurrentNodes();
+  return 1;
 }
 
-void vtkOstrelEditActions::Install(
-  Tcl_Interp* interp, vtkOstrelApplicationLogic* logic, vtkOstrelApplicationGUI* gui)
+void vtkOstrelEditActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui)
 {
-  this->Logic = logic;
+  this->Scene = scene;
   using E = vtkOstrelEditActions;
   Tcl_CreateObjCommand(interp, "::ostrel::undo", &E::StepCommand<&E::Undo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::redo", &E::StepCommand<&E::Redo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::canUndo", &E::StepCommand<&E::CanUndo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::canRedo", &E::StepCommand<&E::CanRedo>, this, nullptr);
-  Tcl_CreateObjCommand(interp, "::ostrel::stepName", &E::StepNameCommand, this, nullptr);
 
   vtkKWWindow* window = gui ? gui->GetMainOstrelWindow() : nullptr;
   if (!window || Tcl_EvalEx(interp, MenuScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
@@ -109,22 +157,8 @@ int vtkOstrelEditActions::StepCommand(ClientData cd, Tcl_Interp* interp, int obj
   return TCL_OK;
 }
 
-int vtkOstrelEditActions::StepNameCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
-{
-  const char* which = objc == 2 ? Tcl_GetString(objv[1]) : "";
-  if (std::strcmp(which, "undo") != 0 && std::strcmp(which, "redo") != 0)
-  {
-    Tcl_WrongNumArgs(interp, 1, objv, "undo|redo");
-    return TCL_ERROR;
-  }
-  vtkXDOCSceneHistory* history = static_cast<vtkOstrelEditActions*>(cd)->History();
-  const char* name = !history ? "" : which[0] == 'u' ? history->GetUndoName() : history->GetRedoName();
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
-  return TCL_OK;
-}
-
 void vtkOstrelEditActions::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  os << indent << "CanUndo: " << this->CanUndo() << "\n";
+  os << indent << "RedoSteps: " << this->RedoSets.size() << "\n";
 }

@@ -1,31 +1,33 @@
 /**
  * @class vtkOstrelEditActions
- * @brief The host's Edit menu: Undo and Redo of the operator's changes.
+ * @brief The host's Edit menu: Undo and Redo over the scene's undo points.
  *
- * The steps are those of the application logic's scene history
- * (vtkOstrelApplicationLogic::GetSceneHistory, vtkXDOCSceneHistory): every
- * module that changes nodes for the operator records its steps there, and
- * the host's own file actions do too (loading a model or a fiducial list).
- * Undo puts the nodes of the last step back as they were, Redo does the
- * step again; a new step drops what could be redone.
+ * Undo goes back to the scene's last undo point (vtkXDOCScene::Undo: the
+ * node set as it was then). Redo goes forward again to the node set that
+ * an Undo left, as long as nothing changed the node set since; it records
+ * an undo point first, so a Redo can be undone. Both work on the set of
+ * nodes only: what a node holds (a fiducial moved, a matrix changed) is
+ * not part of an undo point.
  *
  * Commands: `::ostrel::undo` and `::ostrel::redo` (1 when they changed the
  * scene, else 0), `::ostrel::canUndo` and `::ostrel::canRedo`. The Edit
  * menu, after File, has "Undo" (Ctrl+Z) and "Redo" (Ctrl+Shift+Z), enabled
  * when there is something to undo or redo; the keys work anywhere in the
- * main window, and the status bar names the step.
+ * main window.
  */
 #ifndef vtkOstrelEditActions_h
 #define vtkOstrelEditActions_h
 
 #include <vtkObject.h>
-#include <vtkWeakPointer.h>
+#include <vtkSmartPointer.h>
 
 #include <tcl.h>
 
+#include <vector>
+
 class vtkOstrelApplicationGUI;
-class vtkOstrelApplicationLogic;
-class vtkXDOCSceneHistory;
+class vtkXDOCNode;
+class vtkXDOCScene;
 
 class vtkOstrelEditActions : public vtkObject
 {
@@ -35,7 +37,7 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /** Creates the commands in @a interp and the Edit menu of @a gui's main window. */
-  void Install(Tcl_Interp* interp, vtkOstrelApplicationLogic* logic, vtkOstrelApplicationGUI* gui);
+  void Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui);
 
   /** One step back or forward; 1 when the scene changed. */
   int Undo();
@@ -47,15 +49,18 @@ protected:
   vtkOstrelEditActions();
   ~vtkOstrelEditActions() override;
 
-  /** The history of the application logic's scene, or null. */
-  vtkXDOCSceneHistory* History();
+  using NodeSet = std::vector<vtkSmartPointer<vtkXDOCNode>>;
+  NodeSet CurrentNodes();
 
   /** A Tcl command without arguments whose result is what @a Step answers. */
   template <int (vtkOstrelEditActions::*Step)()>
   static int StepCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
-  static int StepNameCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
-  vtkWeakPointer<vtkOstrelApplicationLogic> Logic;
+  vtkSmartPointer<vtkXDOCScene> Scene;
+  /** The node sets that Redo goes to, the next one last. */
+  std::vector<NodeSet> RedoSets;
+  /** The node set the last Undo or Redo left: Redo is only valid from it. */
+  NodeSet LeftByLastStep;
 
 private:
   vtkOstrelEditActions(const vtkOstrelEditActions&) = delete;

@@ -2,21 +2,17 @@
 
 #include "vtkKWWindow.h"
 #include "vtkOstrelApplicationGUI.h"
-#include "vtkOstrelApplicationLogic.h"
 #include "vtkOstrelModelsLogic.h"
 #include "vtkTclUtil.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCFiducialListStorageNode.h"
 #include "vtkXDOCInputFile.h"
 #include "vtkXDOCModelNode.h"
-#include "vtkXDOCModelDisplayNode.h"
-#include "vtkXDOCModelStorageNode.h"
 #include "vtkXDOCScalarVolumeDisplayNode.h"
 #include "vtkXDOCScalarVolumeNode.h"
 #include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCSceneXMLReader.h"
-#include "vtkXDOCSceneHistory.h"
 #include "vtkXDOCSceneXMLWriter.h"
 #include "vtkXDOCTransformNode.h"
 
@@ -338,7 +334,6 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
 {
   this->Scene = scene;
   this->Window = gui ? gui->GetMainOstrelWindow() : nullptr;
-  this->Logic = gui ? gui->GetApplicationLogic() : nullptr;
   Tcl_CreateObjCommand(interp, "::ostrel::openScene", &vtkOstrelFileActions::OpenSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::saveScene", &vtkOstrelFileActions::SaveSceneCommand, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::loadModel", &vtkOstrelFileActions::LoadModelCommand, this, nullptr);
@@ -407,12 +402,6 @@ void vtkOstrelFileActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkO
     this->ObserveNode(this->Scene->GetNthNode(i));
   }
   this->SetSceneChanged(false);
-}
-
-vtkXDOCSceneHistory* vtkOstrelFileActions::History()
-{
-  return this->Logic && this->Logic->GetXDOCScene() == this->Scene ? this->Logic->GetSceneHistory()
-                                                                  : nullptr;
 }
 
 void vtkOstrelFileActions::ObserveNode(vtkXDOCNode* node)
@@ -541,11 +530,6 @@ int vtkOstrelFileActions::OpenSceneCommand(ClientData cd, Tcl_Interp* interp, in
   // What was read is the scene of that file, problems or not.
   self->SceneFile = file;
   self->SetSceneChanged(false);
-  if (vtkXDOCSceneHistory* history = self->History())
-  {
-    history->Clear();
-    history->MarkSaved();
-  }
   if (!read)
   {
     return Error(interp, reader->GetErrorText());
@@ -570,10 +554,6 @@ int vtkOstrelFileActions::SaveSceneCommand(ClientData cd, Tcl_Interp* interp, in
   }
   self->SceneFile = file;
   self->SetSceneChanged(false);
-  if (vtkXDOCSceneHistory* history = self->History())
-  {
-    history->MarkSaved();
-  }
   Tcl_SetObjResult(interp, objv[1]);
   return TCL_OK;
 }
@@ -589,6 +569,9 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   vtkNew<vtkOstrelModelsLogic> logic;
   logic->SetXDOCScene(self->Scene);
   LastError error(logic);
+  // Undo takes the model out again (an undo point left by a file that
+  // failed to load changes nothing, and undo passes over it).
+  self->Scene->SaveStateForUndo();
   std::uint64_t size = 0;
   std::string unused;
   std::unique_ptr<BusyProgress> progress;
@@ -602,28 +585,6 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   if (progress)
   {
     progress->Step(1);
-  }
-  if (model)
-  {
-    // One step of the scene's history, which the Edit menu undoes. The
-    // history must see the nodes before they are in the scene: the logic
-    // adds them itself, so they go out and back in within the step.
-    vtkSmartPointer<vtkXDOCNode> nodes[3] = { model->GetNthDisplayNode(0),
-      model->GetNthStorageNode(0), model };
-    if (vtkXDOCSceneHistory* history = self->History())
-    {
-      for (int i = 2; i >= 0; --i)
-      {
-        self->Scene->RemoveNode(nodes[i]);
-      }
-      history->BeginStep("Load Model");
-      for (const auto& node : nodes)
-      {
-        history->SaveNode(node);
-        self->Scene->AddNode(node);
-      }
-      history->EndStep();
-    }
   }
   if (!model)
   {
@@ -653,20 +614,10 @@ int vtkOstrelFileActions::LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp
     return Error(interp, storage->GetErrorText());
   }
   list->SetName(vtksys::SystemTools::GetFilenameWithoutLastExtension(file).c_str());
-  vtkXDOCSceneHistory* history = self->History();
-  if (history)
-  {
-    history->BeginStep("Load Fiducials");
-    history->SaveNode(storage);
-    history->SaveNode(list);
-  }
+  self->Scene->SaveStateForUndo();
   self->Scene->AddNode(storage);
   list->SetAndObserveStorageNodeID(storage->GetID());
   self->Scene->AddNode(list);
-  if (history)
-  {
-    history->EndStep();
-  }
   vtkTclGetObjectFromPointer(interp, list, "vtkXDOCFiducialListNode");
   return TCL_OK;
 }

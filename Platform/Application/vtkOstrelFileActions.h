@@ -30,9 +30,7 @@
  *   it was opened or saved (node set, or a node other than a transform).
  * - `::ostrel::sceneFile`: the file the scene was last opened from or
  *   saved to ("" before, and once the scene is cleared).
- * Loading a model or a fiducial list is one step of the application
- * logic's scene history ("Load Model", "Load Fiducials"), which Edit >
- * Undo takes back; saving or opening a scene marks the history saved. Opening
+ * Loading a model or a fiducial list records an undo point first. Opening
  * a scene, and loading a model of ::ostrel::progressAbove bytes or more
  * (4 MiB unless set), shows a progress bar in the status bar (a step per
  * node the scene reader adds), the busy pointer, and keeps the window
@@ -67,9 +65,7 @@
 
 class vtkKWWindow;
 class vtkOstrelApplicationGUI;
-class vtkOstrelApplicationLogic;
 class vtkXDOCNode;
-class vtkXDOCSceneHistory;
 class vtkXDOCScene;
 
 class vtkOstrelFileActions : public vtkObject
@@ -109,11 +105,7 @@ protected:
   void ForgetNode(vtkXDOCNode* node);
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
-  /** The history of the application logic, when its scene is this one. */
-  vtkXDOCSceneHistory* History();
-
   vtkWeakPointer<vtkKWWindow> Window; ///< the main window, for progress
-  vtkWeakPointer<vtkOstrelApplicationLogic> Logic; ///< whose scene history records the loads
   vtkNew<vtkCallbackCommand> ChangeObserver;
   std::vector<std::pair<vtkWeakPointer<vtkXDOCNode>, unsigned long>> ObservedNodes;
   std::string SceneFile;

@@ -454,7 +454,7 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   this->FileActions = vtkOstrelFileActions::New();
   this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
   this->EditActions = vtkOstrelEditActions::New();
-  this->EditActions->Install(this->Interp, this->ApplicationLogic, this->ApplicationGUI);
+  this->EditActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
 
   for (const std::string& dir : moduleDirs)
   {

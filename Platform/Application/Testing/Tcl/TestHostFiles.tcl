@@ -219,29 +219,9 @@ test undo-1 {Undo and Redo of loading a model and a fiducial list; a new change 
   lappend r [::ostrel::canRedo] [::ostrel::redo] [nodeNames]
 } -result {0 0 {{} {} undo {} undo} 1 {{} {} undo} 1 {} 1 1 {{} {} undo} 1 1 {{} {} undo {} undo} 0 0 0 {{} {} undo {} {} undo}}
 
-test undo-3 {a module's step and the host's loads are undone in the order they were done} -setup {
-  $::ostrel::scene Clear
-} -body {
-  set history [$::ostrel::applogic GetSceneHistory]
-  set list [::ostrel::loadFiducials [file join $tmp undo.csv]]
-  # A module moves the point, as one step of the same history.
-  $history BeginStep "Move fiducial"
-  $history SaveNode $list
-  $list SetNthFiducialXYZ 0 7 8 9
-  $history EndStep
-  ::ostrel::loadModel $phantom
-  set r {}
-  foreach i {1 2 3} {
-    lappend r [::ostrel::stepName undo]
-    ::ostrel::undo
-    lappend r [nodeNames] [expr {[$::ostrel::scene IsNodePresent $list] ? [$list GetNthFiducialXYZ 0] : "-"}]
-  }
-  lappend r [::ostrel::stepName redo]
-} -result {{Load Model} {{} undo} {7.0 8.0 9.0} {Move fiducial} {{} undo} {1.0 2.0 3.0} {Load Fiducials} {} - {Load Fiducials}}
-
 test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled when they can act} -setup {
   $::ostrel::scene Clear
-  [$::ostrel::applogic GetSceneHistory] Clear
+  $::ostrel::scene ClearUndoStack
 } -body {
   set bar [$::ostrel::mainwindow GetMenuBarName]
   set edit [$bar entrycget [$bar index Edit] -menu]
@@ -259,7 +239,7 @@ test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled wh
   lappend r [nodeNames] [::ostrel::status]
   event generate [focusMainWindow] <Control-Key-Z>
   lappend r [nodeNames] [::ostrel::status]
-} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} {Undone: Load Model.} {{} {} phantom} {Redone: Load Model.}}
+} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} Undone. {{} {} phantom} Redone.}
 
 test changes-1 {the scene's changes: none after open or save; loading and editing a list are changes} -setup {
   $::ostrel::scene Clear
