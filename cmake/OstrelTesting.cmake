@@ -63,15 +63,22 @@ function(ostrel_tcl_package target package version)
   endif()
 endfunction()
 
-# ostrel_add_host_tests(file... [MODULES path...] [ARGS arg...]): every .tcl
+# ostrel_add_host_tests(file... [OWN_DISPLAY] [MODULES path...] [ARGS arg...]): every .tcl
 # file is one CTest test "host.<folder>.<file>" run inside the host
 # (build/bin/ostrel --test [--modules path]... [args] file), with the same
 # environment and failure rule as ostrel_add_tcl_tests. The host loads the
 # plug-ins of build/lib/Modules (plus the MODULES paths) and ends after the
 # file with status 1 when a test failed.
 function(ostrel_add_host_tests)
-  cmake_parse_arguments(T "" "" "MODULES;ARGS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "" "MODULES;ARGS" ${ARGN})
   set(options --test)
+  # Tests that type keys need the keyboard focus, which tests sharing one X
+  # display take from each other: OWN_DISPLAY runs the host on an X server
+  # of its own.
+  set(launcher)
+  if(T_OWN_DISPLAY)
+    set(launcher xvfb-run -a -s "-screen 0 1280x1024x24")
+  endif()
   foreach(m ${T_MODULES})
     list(APPEND options --modules ${m})
   endforeach()
@@ -81,7 +88,7 @@ function(ostrel_add_host_tests)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "." prefix "${rel}")
     add_test(NAME host.${prefix}.${base}
-      COMMAND ${CMAKE_BINARY_DIR}/bin/ostrel ${options} ${CMAKE_CURRENT_SOURCE_DIR}/${f}
+      COMMAND ${launcher} ${CMAKE_BINARY_DIR}/bin/ostrel ${options} ${CMAKE_CURRENT_SOURCE_DIR}/${f}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(host.${prefix}.${base} PROPERTIES
       ENVIRONMENT "TCLLIBPATH=${CMAKE_BINARY_DIR}/lib;OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

@@ -2,12 +2,11 @@
 
 #include "vtkKWWindow.h"
 #include "vtkOstrelApplicationGUI.h"
-#include "vtkXDOCNode.h"
-#include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 
 #include <vtkObjectFactory.h>
 
-#include <algorithm>
+#include <cstring>
 #include <string>
 
 vtkStandardNewMacro(vtkOstrelEditActions);
@@ -17,10 +16,12 @@ namespace
 const char* const MenuScript = R"tcl(
 namespace eval ::ostrel {
   proc menuUndo {} {
-    ::ostrel::status [expr {[::ostrel::undo] ? "Undone." : "Nothing to undo."}]
+    set name [::ostrel::stepName undo]
+    ::ostrel::status [expr {[::ostrel::undo] ? "Undone: $name." : "Nothing to undo."}]
   }
   proc menuRedo {} {
-    ::ostrel::status [expr {[::ostrel::redo] ? "Redone." : "Nothing to redo."}]
+    set name [::ostrel::stepName redo]
+    ::ostrel::status [expr {[::ostrel::redo] ? "Redone: $name." : "Nothing to redo."}]
   }
   proc updateEditMenu {menu} {
     $menu entryconfigure 0 -state [expr {[::ostrel::canUndo] ? "normal" : "disabled"}]
@@ -28,101 +29,41 @@ namespace eval ::ostrel {
   }
 }
 )tcl";
-
-bool Contains(const std::vector<vtkSmartPointer<vtkXDOCNode>>& set, vtkXDOCNode* node)
-{
-  return std::find(set.begin(), set.end(), node) != set.end();
-}
-
 }
 
 vtkOstrelEditActions::vtkOstrelEditActions() = default;
 
 vtkOstrelEditActions::~vtkOstrelEditActions() = default;
 
-vtkOstrelEditActions::NodeSet vtkOstrelEditActions::CurrentNodes()
-{
-  NodeSet nodes;
-  for (int i = 0; this->Scene && i < this->Scene->GetNumberOfNodes(); ++i)
-  {
-    nodes.emplace_back(this->Scene->GetNthNode(i));
-  }
-  return nodes;
-}
-
 int vtkOstrelEditActions::CanUndo()
 {
-  return this->Scene && this->Scene->GetNumberOfUndoLevels() > 0 ? 1 : 0;
+  return this->History ? this->History->CanUndo() : 0;
 }
 
 int vtkOstrelEditActions::CanRedo()
 {
-  // A change of the node set after the last step starts a new history.
-  if (!this->RedoSets.empty() && this->CurrentNodes() != this->LeftByLastStep)
-  {
-    this->RedoSets.clear();
-  }
-  return this->RedoSets.empty() ? 0 : 1;
+  return this->History ? this->History->CanRedo() : 0;
 }
 
 int vtkOstrelEditActions::Undo()
 {
-  if (!this->CanUndo())
-  {
-    return 0;
-  }
-  this->CanRedo(); // drops a redo history that no longer applies
-  NodeSet before = this->CurrentNodes();
-  // A point that holds the node set as it is (a load that failed after it
-  // was recorded) is passed over.
-  do
-  {
-    this->Scene->Undo();
-    this->LeftByLastStep = this->CurrentNodes();
-  } while (this->LeftByLastStep == before && this->Scene->GetNumberOfUndoLevels() > 0);
-  if (this->LeftByLastStep == before)
-  {
-    return 0;
-  }
-  this->RedoSets.push_back(before);
-  return 1;
+  return this->History ? this->History->Undo() : 0;
 }
 
 int vtkOstrelEditActions::Redo()
 {
-  if (!this->CanRedo())
-  {
-    return 0;
-  }
-  NodeSet target = this->RedoSets.back();
-  this->RedoSets.pop_back();
-  this->Scene->SaveStateForUndo();
-  for (const auto& node : this->CurrentNodes())
-  {
-    if (!Contains(target, node))
-    {
-      this->Scene->RemoveNode(node);
-    }
-  }
-  for (const auto& node : target)
-  {
-    if (!this->Scene->IsNodePresent(node))
-    {
-      this->Scene->AddNode(node);
-    }
-  }
-  this->LeftByLastStep = this->CurrentNodes();
-  return 1;
+  return this->History ? this->History->Redo() : 0;
 }
 
-void vtkOstrelEditActions::Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui)
+void vtkOstrelEditActions::Install(Tcl_Interp* interp, vtkXDOCSceneHistory* history, vtkOstrelApplicationGUI* gui)
 {
-  this->Scene = scene;
+  this->History = history;
   using E = vtkOstrelEditActions;
   Tcl_CreateObjCommand(interp, "::ostrel::undo", &E::StepCommand<&E::Undo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::redo", &E::StepCommand<&E::Redo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::canUndo", &E::StepCommand<&E::CanUndo>, this, nullptr);
   Tcl_CreateObjCommand(interp, "::ostrel::canRedo", &E::StepCommand<&E::CanRedo>, this, nullptr);
+  Tcl_CreateObjCommand(interp, "::ostrel::stepName", &E::StepNameCommand, this, nullptr);
 
   vtkKWWindow* window = gui ? gui->GetMainOstrelWindow() : nullptr;
   if (!window || Tcl_EvalEx(interp, MenuScript, -1, TCL_EVAL_GLOBAL) != TCL_OK)
@@ -157,8 +98,23 @@ int vtkOstrelEditActions::StepCommand(ClientData cd, Tcl_Interp* interp, int obj
   return TCL_OK;
 }
 
+// ::ostrel::stepName undo|redo: the name of the step that would be undone or redone.
+int vtkOstrelEditActions::StepNameCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  const char* which = objc == 2 ? Tcl_GetString(objv[1]) : "";
+  if (std::strcmp(which, "undo") != 0 && std::strcmp(which, "redo") != 0)
+  {
+    Tcl_WrongNumArgs(interp, 1, objv, "undo|redo");
+    return TCL_ERROR;
+  }
+  vtkXDOCSceneHistory* history = static_cast<vtkOstrelEditActions*>(cd)->History;
+  const char* name = !history ? "" : (which[0] == 'u' ? history->GetUndoName() : history->GetRedoName());
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
+  return TCL_OK;
+}
+
 void vtkOstrelEditActions::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  os << indent << "RedoSteps: " << this->RedoSets.size() << "\n";
+  os << indent << "History: " << this->History << "\n";
 }

@@ -1,33 +1,32 @@
 /**
  * @class vtkOstrelEditActions
- * @brief The host's Edit menu: Undo and Redo over the scene's undo points.
+ * @brief The host's Edit menu: Undo and Redo over the scene's history of
+ * operator changes.
  *
- * Undo goes back to the scene's last undo point (vtkXDOCScene::Undo: the
- * node set as it was then). Redo goes forward again to the node set that
- * an Undo left, as long as nothing changed the node set since; it records
- * an undo point first, so a Redo can be undone. Both work on the set of
- * nodes only: what a node holds (a fiducial moved, a matrix changed) is
- * not part of an undo point.
+ * The history (vtkXDOCSceneHistory, kept by the application logic) holds
+ * one step per operator change: a model or a fiducial list loaded, a
+ * fiducial added, moved, edited or deleted, a list made, renamed or
+ * deleted. Undo puts the nodes of the last step back as they were (what
+ * they hold and whether the scene holds them), Redo does the step again;
+ * a new change ends what could be redone.
  *
  * Commands: `::ostrel::undo` and `::ostrel::redo` (1 when they changed the
  * scene, else 0), `::ostrel::canUndo` and `::ostrel::canRedo`. The Edit
  * menu, after File, has "Undo" (Ctrl+Z) and "Redo" (Ctrl+Shift+Z), enabled
  * when there is something to undo or redo; the keys work anywhere in the
- * main window.
+ * main window. The status bar names the step undone or redone ("Undone:
+ * Load model.").
  */
 #ifndef vtkOstrelEditActions_h
 #define vtkOstrelEditActions_h
 
 #include <vtkObject.h>
-#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <tcl.h>
 
-#include <vector>
-
 class vtkOstrelApplicationGUI;
-class vtkXDOCNode;
-class vtkXDOCScene;
+class vtkXDOCSceneHistory;
 
 class vtkOstrelEditActions : public vtkObject
 {
@@ -37,7 +36,7 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /** Creates the commands in @a interp and the Edit menu of @a gui's main window. */
-  void Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui);
+  void Install(Tcl_Interp* interp, vtkXDOCSceneHistory* history, vtkOstrelApplicationGUI* gui);
 
   /** One step back or forward; 1 when the scene changed. */
   int Undo();
@@ -49,18 +48,12 @@ protected:
   vtkOstrelEditActions();
   ~vtkOstrelEditActions() override;
 
-  using NodeSet = std::vector<vtkSmartPointer<vtkXDOCNode>>;
-  NodeSet CurrentNodes();
-
   /** A Tcl command without arguments whose result is what @a Step answers. */
   template <int (vtkOstrelEditActions::*Step)()>
   static int StepCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+  static int StepNameCommand(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
 
-  vtkSmartPointer<vtkXDOCScene> Scene;
-  /** The node sets that Redo goes to, the next one last. */
-  std::vector<NodeSet> RedoSets;
-  /** The node set the last Undo or Redo left: Redo is only valid from it. */
-  NodeSet LeftByLastStep;
+  vtkWeakPointer<vtkXDOCSceneHistory> History;
 
 private:
   vtkOstrelEditActions(const vtkOstrelEditActions&) = delete;

@@ -12,6 +12,7 @@
 #include "vtkXDOCScalarVolumeNode.h"
 #include "vtkXDOCVolumeStorageNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 #include "vtkXDOCSceneXMLReader.h"
 #include "vtkXDOCSceneXMLWriter.h"
 #include "vtkXDOCTransformNode.h"
@@ -32,6 +33,32 @@ vtkStandardNewMacro(vtkOstrelFileActions);
 
 namespace
 {
+/** One step of the scene history for as long as it lives (none without a history). */
+class HistoryStep
+{
+public:
+  HistoryStep(vtkXDOCSceneHistory* history, const char* name)
+    : History(history)
+  {
+    if (this->History)
+    {
+      this->History->BeginStep(name);
+    }
+  }
+  ~HistoryStep()
+  {
+    if (this->History)
+    {
+      this->History->EndStep();
+    }
+  }
+  HistoryStep(const HistoryStep&) = delete;
+  HistoryStep& operator=(const HistoryStep&) = delete;
+
+private:
+  vtkXDOCSceneHistory* History;
+};
+
 // The menu side: dialogs, then the command; the outcome in the status bar,
 // a failure in a message box too.
 const char* const MenuScript = R"tcl(
@@ -569,9 +596,9 @@ int vtkOstrelFileActions::LoadModelCommand(ClientData cd, Tcl_Interp* interp, in
   vtkNew<vtkOstrelModelsLogic> logic;
   logic->SetXDOCScene(self->Scene);
   LastError error(logic);
-  // Undo takes the model out again (an undo point left by a file that
-  // failed to load changes nothing, and undo passes over it).
-  self->Scene->SaveStateForUndo();
+  // Undo takes the model out again; a file that fails to load adds
+  // nothing, and so leaves no step.
+  HistoryStep step(self->History, "Load model");
   std::uint64_t size = 0;
   std::string unused;
   std::unique_ptr<BusyProgress> progress;
@@ -614,7 +641,7 @@ int vtkOstrelFileActions::LoadFiducialsCommand(ClientData cd, Tcl_Interp* interp
     return Error(interp, storage->GetErrorText());
   }
   list->SetName(vtksys::SystemTools::GetFilenameWithoutLastExtension(file).c_str());
-  self->Scene->SaveStateForUndo();
+  HistoryStep step(self->History, "Load fiducials");
   self->Scene->AddNode(storage);
   list->SetAndObserveStorageNodeID(storage->GetID());
   self->Scene->AddNode(list);
@@ -697,6 +724,7 @@ int vtkOstrelFileActions::LoadVolumeCommand(ClientData cd, Tcl_Interp* interp, i
   volume->SetName(name.c_str());
   vtkNew<vtkXDOCScalarVolumeDisplayNode> display;
   display->SetAutoWindowLevel(volume);
+  HistoryStep step(self->History, "Load volume");
   self->Scene->AddNode(storage);
   self->Scene->AddNode(display);
   volume->SetAndObserveStorageNodeID(storage->GetID());

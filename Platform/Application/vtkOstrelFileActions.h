@@ -30,7 +30,8 @@
  *   it was opened or saved (node set, or a node other than a transform).
  * - `::ostrel::sceneFile`: the file the scene was last opened from or
  *   saved to ("" before, and once the scene is cleared).
- * Loading a model or a fiducial list records an undo point first. Opening
+ * Loading a model, a fiducial list or a volume is one step of the scene
+ * history given by SetSceneHistory (Edit > Undo takes it out again). Opening
  * a scene, and loading a model of ::ostrel::progressAbove bytes or more
  * (4 MiB unless set), shows a progress bar in the status bar (a step per
  * node the scene reader adds), the busy pointer, and keeps the window
@@ -67,6 +68,7 @@ class vtkKWWindow;
 class vtkOstrelApplicationGUI;
 class vtkXDOCNode;
 class vtkXDOCScene;
+class vtkXDOCSceneHistory;
 
 class vtkOstrelFileActions : public vtkObject
 {
@@ -81,6 +83,8 @@ public:
    * must outlive the commands (the host deletes the interpreter first).
    */
   void Install(Tcl_Interp* interp, vtkXDOCScene* scene, vtkOstrelApplicationGUI* gui);
+  /** The history that loading records its steps in (not counted). */
+  void SetSceneHistory(vtkXDOCSceneHistory* history) { this->History = history; }
 
   /** Whether the scene changed since it was opened or saved (the host clears it at start). */
   void SetSceneChanged(bool changed);
@@ -106,6 +110,7 @@ protected:
 
   vtkSmartPointer<vtkXDOCScene> Scene; ///< counted: the commands may outlive the host's reference
   vtkWeakPointer<vtkKWWindow> Window; ///< the main window, for progress
+  vtkWeakPointer<vtkXDOCSceneHistory> History;
   vtkNew<vtkCallbackCommand> ChangeObserver;
   std::vector<std::pair<vtkWeakPointer<vtkXDOCNode>, unsigned long>> ObservedNodes;
   std::string SceneFile;

@@ -11,6 +11,7 @@
 #include "vtkOstrelBaseGUITcl.h"
 #include "vtkOstrelEditActions.h"
 #include "vtkOstrelFileActions.h"
+#include "vtkXDOCSceneHistory.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
 #include "vtkOstrelOutputWindow.h"
@@ -453,8 +454,9 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   this->DefineTclNames();
   this->FileActions = vtkOstrelFileActions::New();
   this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
+  this->FileActions->SetSceneHistory(this->ApplicationLogic->GetSceneHistory());
   this->EditActions = vtkOstrelEditActions::New();
-  this->EditActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
+  this->EditActions->Install(this->Interp, this->ApplicationLogic->GetSceneHistory(), this->ApplicationGUI);
 
   for (const std::string& dir : moduleDirs)
   {

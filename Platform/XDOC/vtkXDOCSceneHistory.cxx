@@ -15,14 +15,24 @@ vtkXDOCSceneHistory::~vtkXDOCSceneHistory()
   this->SetScene(nullptr);
 }
 
-void vtkXDOCSceneHistory::SceneClosed(vtkObject*, unsigned long, void* clientData, void*)
+void vtkXDOCSceneHistory::SceneEvent(vtkObject*, unsigned long event, void* clientData, void* callData)
 {
   auto* self = static_cast<vtkXDOCSceneHistory*>(clientData);
-  // A scene that is cleared (another scene opened) starts a new history;
-  // an open step keeps nothing of the old scene either.
-  self->Open = Step();
-  self->Clear();
-  self->SavedSerial = 0;
+  if (event == vtkXDOCScene::SceneClosedEvent)
+  {
+    // A scene that is cleared (another scene opened) starts a new history;
+    // an open step keeps nothing of the old scene either.
+    self->Open = Step();
+    self->Clear();
+    self->SavedSerial = 0;
+    return;
+  }
+  auto* node = static_cast<vtkXDOCNode*>(callData);
+  if (node && self->Depth > 0 && !self->Applying)
+  {
+    // Added: not in the scene before the step; removed: in it.
+    self->Record(node, event == vtkXDOCScene::NodeRemovedEvent);
+  }
 }
 
 void vtkXDOCSceneHistory::SetScene(vtkXDOCScene* scene)
@@ -33,8 +43,11 @@ void vtkXDOCSceneHistory::SetScene(vtkXDOCScene* scene)
   }
   if (this->Scene)
   {
-    this->Scene->RemoveObserver(this->SceneObserver);
-    this->SceneObserver = 0;
+    for (unsigned long& tag : this->SceneObservers)
+    {
+      this->Scene->RemoveObserver(tag);
+      tag = 0;
+    }
   }
   this->Scene = scene;
   this->Done.clear();
@@ -44,10 +57,15 @@ void vtkXDOCSceneHistory::SetScene(vtkXDOCScene* scene)
   this->SavedSerial = 0;
   if (scene)
   {
-    vtkNew<vtkCallbackCommand> closed;
-    closed->SetCallback(&vtkXDOCSceneHistory::SceneClosed);
-    closed->SetClientData(this);
-    this->SceneObserver = scene->AddObserver(vtkXDOCScene::SceneClosedEvent, closed);
+    vtkNew<vtkCallbackCommand> events;
+    events->SetCallback(&vtkXDOCSceneHistory::SceneEvent);
+    events->SetClientData(this);
+    const unsigned long observed[3] = { vtkXDOCScene::SceneClosedEvent, vtkXDOCScene::NodeAddedEvent,
+      vtkXDOCScene::NodeRemovedEvent };
+    for (int i = 0; i < 3; ++i)
+    {
+      this->SceneObservers[i] = scene->AddObserver(observed[i], events);
+    }
   }
   this->Modified();
 }
@@ -78,7 +96,15 @@ void vtkXDOCSceneHistory::BeginStep(const char* name)
 
 void vtkXDOCSceneHistory::SaveNode(vtkXDOCNode* node)
 {
-  if (!node || this->Depth == 0 || this->Applying)
+  if (node)
+  {
+    this->Record(node, this->Scene && this->Scene->IsNodePresent(node));
+  }
+}
+
+void vtkXDOCSceneHistory::Record(vtkXDOCNode* node, bool was)
+{
+  if (this->Depth == 0 || this->Applying)
   {
     return;
   }
@@ -92,7 +118,7 @@ void vtkXDOCSceneHistory::SaveNode(vtkXDOCNode* node)
   NodeState state;
   state.Node = node;
   state.Before = this->Snapshot(node);
-  state.WasInScene = this->Scene && this->Scene->IsNodePresent(node);
+  state.WasInScene = was;
   this->Open.Nodes.push_back(state);
 }
 

@@ -14,9 +14,11 @@
  *
  * SaveNode keeps a copy of the node's content (a new instance of its class
  * filled by Copy) and whether the scene held it. Nodes added to or removed
- * from the scene during a step are named the same way (before AddNode, or
- * before RemoveNode). EndStep takes the state after the change of every
- * named node; a step in which nothing was named is dropped.
+ * from the scene while a step is open are part of it without being named
+ * (the history observes the scene's node events), so a step that loads a
+ * file needs no list of the nodes the loading made. EndStep takes the
+ * state after the change of every node of the step; a step in which
+ * nothing was named, added or removed is dropped.
  *
  * Undo puts every node of the last step back as it was before (by Copy into
  * the live node, so it keeps its identity, its ID and its observers) and
@@ -114,10 +116,12 @@ protected:
   vtkSmartPointer<vtkXDOCNode> Snapshot(vtkXDOCNode* node);
   void Apply(Step& step, bool before);
   unsigned long CurrentSerial();
-  static void SceneClosed(vtkObject*, unsigned long, void* clientData, void*);
+  static void SceneEvent(vtkObject*, unsigned long event, void* clientData, void* callData);
+  /** Adds @a node to the open step, once, as in the scene (@a was) before it. */
+  void Record(vtkXDOCNode* node, bool was);
 
   vtkXDOCScene* Scene = nullptr;
-  unsigned long SceneObserver = 0;
+  unsigned long SceneObservers[3] = { 0, 0, 0 };
   std::vector<Step> Done;
   std::vector<Step> Undone;
   Step Open;

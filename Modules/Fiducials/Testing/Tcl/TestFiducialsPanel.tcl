@@ -197,4 +197,18 @@ test fiducials-5 {every typed edit undoes back to the empty list and redoes forw
     lappend out [points $image] [llength [rows]]
 } -result {1 {} {} {{right-ear 80 0 -6.5}} 1}
 
+test fiducials-6 {the Edit menu's keys undo and redo a typed point} -setup {set out {}} -body {
+    set list [$gui GetShownList]
+    set before [points $list]
+    addTyped vertex {1 2 3}
+    lappend out [expr {[llength [points $list]] - [llength $before]}]
+    set widget [[$gui GetPointTable] GetWidgetName]
+    event generate $widget <Control-Key-z>
+    update
+    lappend out [expr {[points $list] eq $before}] [::ostrel::status]
+    event generate $widget <Control-Key-Z>
+    update
+    lappend out [lindex [points $list] end] [::ostrel::status]
+} -result {1 1 {Undone: Add fiducial.} {vertex 1 2 3} {Redone: Add fiducial.}}
+
 cleanupTests

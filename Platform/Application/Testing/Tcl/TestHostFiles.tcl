@@ -179,21 +179,6 @@ proc answerQuestion {button} {
     after 20 [list answerQuestion $button]
   }
 }
-# Keys go to the window that has the focus: the main window must have it
-# (under load the X server may take a while to give it).
-proc focusMainWindow {} {
-  set top [$::ostrel::mainwindow GetWidgetName]
-  for {set i 0} {$i < 250} {incr i} {
-    set focus [focus]
-    if {$focus ne "" && [winfo toplevel $focus] eq $top} {
-      return $focus
-    }
-    focus -force $top
-    update
-    after 20
-  }
-  return $top
-}
 proc asked {} {
   return [expr {[winfo exists [$::ostrel::mainwindow GetWidgetName].saveChanges]}]
 }
@@ -221,7 +206,6 @@ test undo-1 {Undo and Redo of loading a model and a fiducial list; a new change 
 
 test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled when they can act} -setup {
   $::ostrel::scene Clear
-  $::ostrel::scene ClearUndoStack
 } -body {
   set bar [$::ostrel::mainwindow GetMenuBarName]
   set edit [$bar entrycget [$bar index Edit] -menu]
@@ -234,12 +218,16 @@ test undo-2 {the Edit menu after File: Undo and Redo with their keys, enabled wh
   ::ostrel::loadModel $phantom
   ::ostrel::updateEditMenu $edit
   lappend r [$edit entrycget 0 -state]
-  # The keys, wherever the focus is in the main window.
-  event generate [focusMainWindow] <Control-Key-z>
+  # The keys, on a widget of the main window: its bindings see them without
+  # the display's focus, which other tests on the same display may hold.
+  set widget [$::ostrel::appgui GetViewWidgetName]
+  event generate $widget <Control-Key-z>
+  update
   lappend r [nodeNames] [::ostrel::status]
-  event generate [focusMainWindow] <Control-Key-Z>
+  event generate $widget <Control-Key-Z>
+  update
   lappend r [nodeNames] [::ostrel::status]
-} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} Undone. {{} {} phantom} Redone.}
+} -result {Edit Undo Ctrl+Z Redo Ctrl+Shift+Z disabled disabled normal {} {Undone: Load model.} {{} {} phantom} {Redone: Load model.}}
 
 test changes-1 {the scene's changes: none after open or save; loading and editing a list are changes} -setup {
   $::ostrel::scene Clear
@@ -294,11 +282,18 @@ test question-1 {unsaved changes: Open Scene and the keys ask first; Save, Disca
   # asks (Cancel: the host goes on).
   ::ostrel::loadModel $phantom
   file delete $file
-  event generate [focusMainWindow] <Control-Key-s>
+  # The keys on a widget of the main window, whose bindings see them; the
+  # question's dialog gave the focus back elsewhere, so it comes here first.
+  set widget [$::ostrel::appgui GetViewWidgetName]
+  focus -force $widget
+  update
+  event generate $widget <Control-Key-s>
+  update
   lappend r [::ostrel::sceneChanged] [file exists $file]
   ::ostrel::loadModel $phantom
   answerQuestion 2
-  event generate [focusMainWindow] <Control-Key-q>
+  event generate $widget <Control-Key-q>
+  update
   lappend r [::ostrel::sceneChanged]
 } -result {1 0 0 1 1 1 0 1 0 1 0 0 1 1}
 

@@ -199,3 +199,24 @@ TEST(XDOCSceneHistory, UnsavedChangesFollowTheSavedPoint)
   EXPECT_EQ(f.History->HasUnsavedChanges(), 0);
   EXPECT_EQ(f.History->CanUndo(), 0);
 }
+
+TEST(XDOCSceneHistory, NodesAddedOrRemovedWhileAStepIsOpenArePartOfIt)
+{
+  Fixture f;
+  vtkNew<vtkXDOCLinearTransformNode> loaded;
+  f.History->BeginStep("Load");
+  f.Scene->AddNode(loaded);
+  f.Scene->RemoveNode(f.List);
+  f.History->EndStep();
+  ASSERT_EQ(f.History->GetNumberOfUndoSteps(), 1);
+  ASSERT_EQ(f.History->Undo(), 1);
+  EXPECT_EQ(f.Scene->IsNodePresent(loaded), 0);
+  EXPECT_EQ(f.Scene->IsNodePresent(f.List), 1);
+  ASSERT_EQ(f.History->Redo(), 1);
+  EXPECT_EQ(f.Scene->IsNodePresent(loaded), 1);
+  EXPECT_EQ(f.Scene->IsNodePresent(f.List), 0);
+  // Outside a step the scene's changes are no step.
+  vtkNew<vtkXDOCLinearTransformNode> other;
+  f.Scene->AddNode(other);
+  EXPECT_EQ(f.History->GetNumberOfUndoSteps(), 1);
+}
