@@ -66,8 +66,7 @@ std::vector<ForeignCall*> Outstanding;
 // Set once the interpreter's side ends: every call from another thread is
 // refused from then on.
 bool Closing = false;
-// Threads inside RunOnInterpreterThread past its first check; changed with
-// the Python lock held (in), and under CallMutex (out).
+// Threads inside RunOnInterpreterThread past its first check (CallMutex).
 int Callers = 0;
 Tcl_Condition CallerLeft;
 // Turns of event servicing on the interpreter's thread; another thread
@@ -186,24 +185,32 @@ PyObject* RunOnInterpreterThread(TkappObject* self, PyCFunction method, PyObject
     CheckThread(self);
     return nullptr;
   }
-  // Closing is set with the Python lock held, which this thread holds too:
-  // a caller counted here is one that the end of the interpreter's side
-  // waits for, and any later one is refused before it touches Tcl.
-  if (Closing)
-  {
-    PyErr_SetString(PyExc_RuntimeError, Ending);
-    return nullptr;
-  }
   ForeignCall* call = new (std::nothrow) ForeignCall();
   if (!call)
   {
     return PyErr_NoMemory();
   }
+  // A caller counted here is one that the end of the interpreter's side
+  // waits for; any later one is refused before it waits on anything. The
+  // count changes under the calls' lock only: callers leave it without the
+  // Python lock.
+  Tcl_MutexLock(&CallMutex);
+  bool closing = Closing;
+  if (!closing)
+  {
+    ++Callers;
+  }
+  Tcl_MutexUnlock(&CallMutex);
+  if (closing)
+  {
+    delete call;
+    PyErr_SetString(PyExc_RuntimeError, Ending);
+    return nullptr;
+  }
   call->Method = method;
   call->Self = reinterpret_cast<PyObject*>(self);
   call->Args = args;
   Tcl_ThreadId target = self->TclThreadId;
-  ++Callers;
   const char* refusal = nullptr;
   bool owned = true; // false once the queued event owns the call
   // self and args stay alive: this thread holds them for the whole wait.
@@ -291,10 +298,6 @@ void RefuseForeignCalls()
   // Runs on the interpreter's thread with the Python lock held, before
   // Python and Tcl are finalised: afterwards no other thread waits on, or
   // will ever touch, the calls' lock and conditions.
-  if (Closing && Callers == 0)
-  {
-    return;
-  }
   Tcl_MutexLock(&CallMutex);
   Closing = true;
   WakeUpRequested = 1;

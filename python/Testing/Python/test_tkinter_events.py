@@ -211,6 +211,10 @@ class EventLoopTest(unittest.TestCase):
 
     def test_dooneevent_without_work(self):
         tk = self.tk
+        # The X server's answers to setUp's window may still be on their way.
+        for _ in range(3):
+            drain(tk)
+            time.sleep(0.05)
         drain(tk)
         start = time.monotonic()
         self.assertEqual(tk.dooneevent(DONT_WAIT), 0)
@@ -333,8 +337,9 @@ class ForeignThreadTest(unittest.TestCase):
         def blocking(tk, done):
             deadline = time.monotonic() + 10
             while not done() and time.monotonic() < deadline:
-                tk.createtimerhandler(50, lambda: None)  # bounds each wait
+                bound = tk.createtimerhandler(50, lambda: None)  # bounds each wait
                 tk.dooneevent()
+                bound.deletetimerhandler()
 
         def polling(tk, done):
             pump_until(tk, done, 10.0)

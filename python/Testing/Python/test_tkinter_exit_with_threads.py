@@ -71,8 +71,18 @@ def run_case(kind, text, folder, index):
         words = [HOST, '--no-default-modules', script]
     with open(script, 'w') as f:
         f.write(body)
-    result = subprocess.run(words, capture_output=True, text=True, timeout=120)
-    refusals = open(report).read() if os.path.exists(report) else ''
+    env = dict(os.environ)
+    if env.get('OSTREL_SANITIZED'):
+        # These hosts end with Python's daemon threads still parked on its
+        # lock; LeakSanitizer's tracer cannot always stop such a process
+        # ("Tracer caught signal 11") and then fails it. Memory errors are
+        # still caught; leaks are the other tests' to find.
+        env['ASAN_OPTIONS'] = env.get('ASAN_OPTIONS', '') + ':detect_leaks=0'
+    result = subprocess.run(words, capture_output=True, text=True, timeout=120, env=env)
+    refusals = ''
+    if os.path.exists(report):
+        with open(report) as f:
+            refusals = f.read()
     return result.returncode, result.stderr, refusals
 
 

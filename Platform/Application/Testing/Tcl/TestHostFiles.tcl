@@ -281,15 +281,19 @@ test question-1 {unsaved changes: Open Scene and the keys ask first; Save, Disca
   # Ctrl+S saves into the scene's file without asking; Ctrl+Q with changes
   # asks (Cancel: the host goes on).
   ::ostrel::loadModel $phantom
-  set top [$::ostrel::mainwindow GetWidgetName]
-  focus -force $top
-  update
   file delete $file
-  event generate [focus] <Control-Key-s>
+  # The keys on a widget of the main window, whose bindings see them; the
+  # question's dialog gave the focus back elsewhere, so it comes here first.
+  set widget [$::ostrel::appgui GetViewWidgetName]
+  focus -force $widget
+  update
+  event generate $widget <Control-Key-s>
+  update
   lappend r [::ostrel::sceneChanged] [file exists $file]
   ::ostrel::loadModel $phantom
   answerQuestion 2
-  event generate [focus] <Control-Key-q>
+  event generate $widget <Control-Key-q>
+  update
   lappend r [::ostrel::sceneChanged]
 } -result {1 0 0 1 1 1 0 1 0 1 0 0 1 1}
 
