@@ -332,6 +332,26 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     return false;
   }
 
+  // VTK's reader reads the vertex and face elements in the order of the
+  // file and skips nothing: an element of another name before either of
+  // them shifts what it reads as points and faces.
+  size_t known = 0;
+  for (size_t i = 0; i < elements.size(); ++i)
+  {
+    if (elements[i].Name == "vertex" || elements[i].Name == "face")
+    {
+      known = i + 1;
+    }
+  }
+  for (size_t i = 0; i < known; ++i)
+  {
+    if (elements[i].Name != "vertex" && elements[i].Name != "face")
+    {
+      why = "an element \"" + elements[i].Name + "\" before the vertices or faces, which VTK's reader does not skip";
+      return false;
+    }
+  }
+
   // Nor can it do without the faces' point lists: it frees what it did not
   // allocate when a face element has none.
   for (const Element& e : elements)
