@@ -352,6 +352,24 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     }
   }
 
+  // A file without faces would be refused as points without cells after
+  // the read, but VTK's reader leaks its header on the way.
+  bool faces = false;
+  std::uint64_t points = 0;
+  for (const Element& e : elements)
+  {
+    faces = faces || (e.Name == "face" && e.Count > 0);
+    points = e.Name == "vertex" ? e.Count : points;
+  }
+  // Checked last, when the counts and the data are known to be sound.
+  auto haveFaces = [&]() {
+    if (!faces)
+    {
+      why = "the file holds " + std::to_string(points) + " points but no cells";
+    }
+    return faces;
+  };
+
   // Nor can it do without the faces' point lists: it frees what it did not
   // allocate when a face element has none.
   for (const Element& e : elements)
@@ -489,7 +507,7 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
       why = "cannot read the file";
       return false;
     }
-    return true;
+    return haveFaces();
   }
   if (format != "ascii")
   {
@@ -572,7 +590,7 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
       }
     }
   }
-  return true;
+  return haveFaces();
 }
 
 namespace
