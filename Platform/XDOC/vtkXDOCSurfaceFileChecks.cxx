@@ -431,6 +431,66 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
         in.Skip(e.Count * fixed);
         continue;
       }
+      if (e.Properties.size() == 1 && isIndexList(e, e.Properties[0]))
+      {
+        // Faces that are their point lists alone, as most writers write
+        // them: walked a window at a time, the ids of each row in place.
+        const Property& p = e.Properties[0];
+        const std::size_t countSize = static_cast<std::size_t>(p.CountSize);
+        const std::size_t size = static_cast<std::size_t>(p.Size);
+        const std::size_t window = std::size_t(1) << 20;
+        for (std::uint64_t r = 0; r < e.Count;)
+        {
+          const std::uint64_t remaining = in.GetRemaining();
+          const std::size_t avail = static_cast<std::size_t>(remaining < window ? remaining : window);
+          const unsigned char* w = in.Peek(avail);
+          std::size_t at = 0;
+          bool bad = false;
+          while (w && r < e.Count && at + countSize <= avail)
+          {
+            const std::uint64_t n = ReadUnsigned(w + at, p.CountSize, big);
+            if (n > (avail - at - countSize) / size)
+            {
+              break; // the row goes on past the window
+            }
+            const unsigned char* ids = w + at + countSize;
+            if (size == 4 && !big)
+            {
+              for (std::uint64_t k = 0; k < n; ++k)
+              {
+                std::uint32_t raw;
+                std::memcpy(&raw, ids + 4 * k, 4);
+                bad |= raw >= vertices;
+              }
+            }
+            else
+            {
+              for (std::uint64_t k = 0; k < n; ++k)
+              {
+                const unsigned long long raw = ReadUnsigned(ids + k * size, p.Size, big);
+                bad |= (p.Signed && (raw >> (8 * p.Size - 1)) != 0) || raw >= vertices;
+              }
+            }
+            at += countSize + static_cast<std::size_t>(n) * size;
+            ++r;
+          }
+          if (bad)
+          {
+            why = badIndex;
+            return false;
+          }
+          if (at == 0)
+          {
+            // Not one whole row in the window: the file ends inside it, or
+            // one face names more points than a window holds.
+            why = avail == remaining ? cut + e.Name + " data"
+                                     : "a face of more than " + std::to_string(window / size) + " points";
+            return false;
+          }
+          in.Skip(at);
+        }
+        continue;
+      }
       for (unsigned long long r = 0; r < e.Count; ++r)
       {
         for (const Property& p : e.Properties)
