@@ -224,6 +224,11 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
     }
     if (keyword == "format")
     {
+      if (!format.empty())
+      {
+        why = "a second format line in the header";
+        return false;
+      }
       words >> format;
     }
     else if (keyword == "element")

@@ -199,6 +199,8 @@ TEST(HostileModelFiles, PLY)
     { "last-element.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element face 1\nproperty list uchar int vertex_indices\n"
         "element edge 1\nproperty int a\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n9\n",
       "" },
+    { "format-twice.ply", ascii + "format ascii 1.0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "a second format line in the header" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
