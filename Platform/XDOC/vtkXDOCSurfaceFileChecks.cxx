@@ -205,6 +205,16 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
       why = "a NUL byte in the header";
       return false;
     }
+    for (char c : line)
+    {
+      // Its words end at blanks and tabs only: a word with another control
+      // character in it names no type it knows.
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+      {
+        why = "a control character in the header";
+        return false;
+      }
+    }
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;

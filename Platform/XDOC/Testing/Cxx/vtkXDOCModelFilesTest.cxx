@@ -201,6 +201,8 @@ TEST(HostileModelFiles, PLY)
       "" },
     { "format-twice.ply", ascii + "format ascii 1.0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
       "a second format line in the header" },
+    { "control.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element face 1\nproperty list uchar\v int vertex_indices\nend_header\n",
+      "a control character in the header" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
