@@ -39,14 +39,15 @@ std::string LowerExtension(const char* fileName)
   return ext;
 }
 
+/** What a failed pipeline request says, without the dump of its information. */
+const char* const GenericFailure = "VTK's reader failed";
+
 /**
  * The message of a VTK report, without the "ERROR: In file, line ..." or
  * "Generic Warning: In file, line ..." preamble, and without the dump of
  * pipeline information that follows a failed request: what the user sees
  * names the file's fault, not VTK's source.
  */
-const char* const GenericFailure = "VTK's reader failed";
-
 std::string MessageOf(const char* report)
 {
   std::string text = report ? report : "";

@@ -10,10 +10,15 @@
  * - .ply: Stanford polygon files (vtkPLYReader/Writer, binary), read and write;
  * - .obj: Wavefront OBJ (vtkOBJReader), read only.
  *
- * ReadData gives the model the data read (copied into the model's existing
- * data object when it has one, so display nodes sharing that object see the
- * new data; else as a new object). A file that cannot be read, or that
- * holds no surface, leaves the node as it was.
+ * ReadData gives the model the data read: the model takes the reader's
+ * arrays without copying them, into its existing data object when it has
+ * one (so display nodes sharing that object see the new data), else in a
+ * new object. The file is opened once through vtkXDOCInputFile (regular
+ * files only) and checked before VTK's reader sees it
+ * (vtkXDOCSurfaceFileChecks.h): a count the file declares that its bytes
+ * cannot hold, an index out of range, a coordinate that is not finite or
+ * points without cells are refused with the reason. A file that cannot be
+ * read, or that holds no surface, leaves the node as it was.
  *
  * WriteData writes through vtkXDOCAtomicFile: the target is replaced only
  * by a complete file, and a failed write leaves the old file as it was.

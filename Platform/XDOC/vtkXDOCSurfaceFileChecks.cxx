@@ -205,6 +205,16 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
       why = "a NUL byte in the header";
       return false;
     }
+    for (char c : line)
+    {
+      // Its words end at blanks and tabs only: a word with another control
+      // character in it names no type it knows.
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+      {
+        why = "a control character in the header";
+        return false;
+      }
+    }
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;
@@ -224,6 +234,11 @@ bool ReadPLYHeader(vtkXDOCFileCursor& in, std::string& format, std::vector<Eleme
     }
     if (keyword == "format")
     {
+      if (!format.empty())
+      {
+        why = "a second format line in the header";
+        return false;
+      }
       words >> format;
     }
     else if (keyword == "element")
@@ -332,6 +347,44 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
     return false;
   }
 
+  // VTK's reader reads the vertex and face elements in the order of the
+  // file and skips nothing: an element of another name before either of
+  // them shifts what it reads as points and faces.
+  size_t known = 0;
+  for (size_t i = 0; i < elements.size(); ++i)
+  {
+    if (elements[i].Name == "vertex" || elements[i].Name == "face")
+    {
+      known = i + 1;
+    }
+  }
+  for (size_t i = 0; i < known; ++i)
+  {
+    if (elements[i].Name != "vertex" && elements[i].Name != "face")
+    {
+      why = "an element \"" + elements[i].Name + "\" before the vertices or faces, which VTK's reader does not skip";
+      return false;
+    }
+  }
+
+  // A file without faces would be refused as points without cells after
+  // the read, but VTK's reader leaks its header on the way.
+  bool faces = false;
+  std::uint64_t points = 0;
+  for (const Element& e : elements)
+  {
+    faces = faces || (e.Name == "face" && e.Count > 0);
+    points = e.Name == "vertex" ? e.Count : points;
+  }
+  // Checked last, when the counts and the data are known to be sound.
+  auto haveFaces = [&]() {
+    if (!faces)
+    {
+      why = "the file holds " + std::to_string(points) + " points but no cells";
+    }
+    return faces;
+  };
+
   // Nor can it do without the faces' point lists: it frees what it did not
   // allocate when a face element has none.
   for (const Element& e : elements)
@@ -391,6 +444,66 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
       if (!lists)
       {
         in.Skip(e.Count * fixed);
+        continue;
+      }
+      if (e.Properties.size() == 1 && isIndexList(e, e.Properties[0]))
+      {
+        // Faces that are their point lists alone, as most writers write
+        // them: walked a window at a time, the ids of each row in place.
+        const Property& p = e.Properties[0];
+        const std::size_t countSize = static_cast<std::size_t>(p.CountSize);
+        const std::size_t size = static_cast<std::size_t>(p.Size);
+        const std::size_t window = std::size_t(1) << 20;
+        for (std::uint64_t r = 0; r < e.Count;)
+        {
+          const std::uint64_t remaining = in.GetRemaining();
+          const std::size_t avail = static_cast<std::size_t>(remaining < window ? remaining : window);
+          const unsigned char* w = in.Peek(avail);
+          std::size_t at = 0;
+          bool bad = false;
+          while (w && r < e.Count && at + countSize <= avail)
+          {
+            const std::uint64_t n = ReadUnsigned(w + at, p.CountSize, big);
+            if (n > (avail - at - countSize) / size)
+            {
+              break; // the row goes on past the window
+            }
+            const unsigned char* ids = w + at + countSize;
+            if (size == 4 && !big)
+            {
+              for (std::uint64_t k = 0; k < n; ++k)
+              {
+                std::uint32_t raw;
+                std::memcpy(&raw, ids + 4 * k, 4);
+                bad |= raw >= vertices;
+              }
+            }
+            else
+            {
+              for (std::uint64_t k = 0; k < n; ++k)
+              {
+                const unsigned long long raw = ReadUnsigned(ids + k * size, p.Size, big);
+                bad |= (p.Signed && (raw >> (8 * p.Size - 1)) != 0) || raw >= vertices;
+              }
+            }
+            at += countSize + static_cast<std::size_t>(n) * size;
+            ++r;
+          }
+          if (bad)
+          {
+            why = badIndex;
+            return false;
+          }
+          if (at == 0)
+          {
+            // Not one whole row in the window: the file ends inside it, or
+            // one face names more points than a window holds.
+            why = avail == remaining ? cut + e.Name + " data"
+                                     : "a face of more than " + std::to_string(window / size) + " points";
+            return false;
+          }
+          in.Skip(at);
+        }
         continue;
       }
       for (unsigned long long r = 0; r < e.Count; ++r)
@@ -469,7 +582,7 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
       why = "cannot read the file";
       return false;
     }
-    return true;
+    return haveFaces();
   }
   if (format != "ascii")
   {
@@ -552,7 +665,7 @@ bool vtkXDOCPLYFileIsComplete(vtkXDOCInputFile& file, std::string& why)
       }
     }
   }
-  return true;
+  return haveFaces();
 }
 
 namespace

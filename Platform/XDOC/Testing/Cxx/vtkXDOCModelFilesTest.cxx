@@ -193,6 +193,16 @@ TEST(HostileModelFiles, PLY)
       "the element \"vertex\" twice in the header" },
     { "nul.ply", "ply\nformat ascii 1." + std::string(1, '\0') + "0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
       "a NUL byte in the header" },
+    { "other-element.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element edge 1\nproperty int a\n"
+        "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n9\n3 0 1 2\n",
+      "an element \"edge\" before the vertices or faces" },
+    { "last-element.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element face 1\nproperty list uchar int vertex_indices\n"
+        "element edge 1\nproperty int a\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n9\n",
+      "" },
+    { "format-twice.ply", ascii + "format ascii 1.0\nelement vertex 3\n" + PLYVertexHeader + "end_header\n",
+      "a second format line in the header" },
+    { "control.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "element face 1\nproperty list uchar\v int vertex_indices\nend_header\n",
+      "a control character in the header" },
     { "word.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 .stl5 0\n0 1 0\n",
       "a value that is not a number in its vertex data: \".stl5\"" },
     { "points-only.ply", ascii + "element vertex 3\n" + PLYVertexHeader + "end_header\n0 0 0\n1 0 0\n0 1 0\n",
