@@ -6,8 +6,12 @@ function(ostrel_add_gtest name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Several C++ tests fork a child to kill it mid-write or to limit its file
+  # size; a child forked while VTK's thread pool runs can deadlock in it, so
+  # the C++ tests run VTK's parallel loops on the calling thread.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT
+      "OSTREL_BUILD_LIB=${CMAKE_BINARY_DIR}/lib;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VTK_SMP_BACKEND_IN_USE=Sequential")
 endfunction()
 
 # ostrel_add_tcl_tests(file...): every .tcl test file is one CTest test, run
