@@ -601,10 +601,13 @@ vtkTclClassBinding vtkOstrelSceneViewBinding()
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkOstrelSceneView);
 VTK_TCL_CLASS_COMMANDS(vtkOstrelSceneView, vtkOstrelSceneViewBinding)
 
+void vtkOstrelSliceViewsTclRegister(Tcl_Interp* interp);
+
 extern "C" int Ostrelsceneview_Init(Tcl_Interp* interp)
 {
   vtkTclCreateNew(interp, "vtkOstrelSceneView", vtkTclNewInstance<vtkOstrelSceneView>,
     vtkOstrelSceneViewCommand);
+  vtkOstrelSliceViewsTclRegister(interp);
   return Tcl_PkgProvide(interp, "OstrelSceneView", "1.0");
 }
 
