@@ -8,6 +8,7 @@
 #include "vtkXDOCScalarVolumeDisplayNode.h"
 #include "vtkXDOCScalarVolumeNode.h"
 #include "vtkXDOCScene.h"
+#include "vtkXDOCSceneHistory.h"
 #include "vtkXDOCTransformNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -47,6 +48,8 @@ const char* const Bindings[][2] = {
   { "<Shift-ButtonPress-4>", "step 10" },
   { "<Shift-ButtonPress-5>", "step -10" },
   { "<MouseWheel>", "wheel %D %s" },
+  { "<KeyPress-Delete>", "delete" },
+  { "<KeyPress-BackSpace>", "delete" },
   { "<KeyPress-Up>", "step 1" },
   { "<KeyPress-Right>", "step 1" },
   { "<KeyPress-Down>", "step -1" },
@@ -56,7 +59,7 @@ const char* const Bindings[][2] = {
   { "<Shift-KeyPress-Down>", "step -10" },
   { "<Shift-KeyPress-Left>", "step -10" },
   { "<Motion>", "motion %x %y" },
-  { "<ButtonRelease>", "release" },
+  { "<ButtonRelease>", "release %x %y" },
   { "<KeyPress-r>", "reset" },
   { "<Enter>", "focus" },
   { "<Configure>", "render" },
@@ -100,8 +103,23 @@ struct vtkOstrelSliceViews::Internals
     None,
     Level,
     Pan,
-    Zoom
+    Zoom,
+    Marker
   };
+  struct Marker
+  {
+    std::string ListID;
+    int Index;
+    double X, Y;
+  };
+  std::vector<Marker> Markers[3];
+  // The marker being dragged, or clicked last (for Delete).
+  std::string MarkerListID;
+  int MarkerIndex = -1;
+  bool Moved = false;
+  std::string ActiveListID;
+  std::string FollowID;
+  vtkWeakPointer<vtkXDOCSceneHistory> History;
   vtkOstrelSliceViews* Self = nullptr;
   std::string Canvas[3];
   std::string Image[3];
@@ -196,6 +214,10 @@ vtkOstrelSliceViews::vtkOstrelSliceViews()
       impl.NodeTags.clear();
     }
     self->RequestRender();
+    if (!impl.FollowID.empty())
+    {
+      self->Follow();
+    }
   });
 }
 
@@ -350,7 +372,19 @@ int vtkOstrelSliceViews::CommandProc(ClientData cd, Tcl_Interp* interp, int objc
   {
     return TCL_OK;
   }
-  if (what == "press" && point(4))
+  if (what == "press" && point(4) && std::string(Tcl_GetString(objv[3])) == "level" &&
+    self->HitMarker(plane, x, y, impl.MarkerListID, impl.MarkerIndex))
+  {
+    impl.Mode = Internals::Drag::Marker;
+    impl.DragPlane = plane;
+    impl.Moved = false;
+    if (impl.History)
+    {
+      impl.History->BeginStep("Move fiducial");
+      impl.History->SaveNode(self->XDOCScene ? self->XDOCScene->GetNodeByID(impl.MarkerListID.c_str()) : nullptr);
+    }
+  }
+  else if (what == "press" && point(4))
   {
     const std::string mode = Tcl_GetString(objv[3]);
     impl.Mode = mode == "level" ? Internals::Drag::Level
@@ -359,6 +393,27 @@ int vtkOstrelSliceViews::CommandProc(ClientData cd, Tcl_Interp* interp, int objc
     impl.DragPlane = plane;
     impl.LastX = x;
     impl.LastY = y;
+    impl.Moved = false;
+  }
+  else if (what == "motion" && point(3) && impl.Mode == Internals::Drag::Marker)
+  {
+    auto* list = self->XDOCScene
+      ? vtkXDOCFiducialListNode::SafeDownCast(self->XDOCScene->GetNodeByID(impl.MarkerListID.c_str()))
+      : nullptr;
+    float* p = list ? list->GetNthFiducialXYZ(impl.MarkerIndex) : nullptr;
+    if (p)
+    {
+      // The point moves within the plane; its distance from it stays.
+      const vtkOstrelSliceGeometry& g = impl.Geometry[impl.DragPlane];
+      const double old[3] = { p[0], p[1], p[2] };
+      const double off = g.DistanceFromPlane(old);
+      double ras[3], n[3];
+      self->PixelToRAS(impl.DragPlane, x, y, ras);
+      g.Normal(n);
+      list->SetNthFiducialXYZ(impl.MarkerIndex, static_cast<float>(ras[0] + off * n[0]),
+        static_cast<float>(ras[1] + off * n[1]), static_cast<float>(ras[2] + off * n[2]));
+      impl.Moved = true;
+    }
   }
   else if (what == "motion" && point(3))
   {
@@ -366,6 +421,7 @@ int vtkOstrelSliceViews::CommandProc(ClientData cd, Tcl_Interp* interp, int objc
     const int dy = y - impl.LastY;
     impl.LastX = x;
     impl.LastY = y;
+    impl.Moved = impl.Moved || dx != 0 || dy != 0;
     switch (impl.Mode)
     {
       case Internals::Drag::Level:
@@ -377,13 +433,46 @@ int vtkOstrelSliceViews::CommandProc(ClientData cd, Tcl_Interp* interp, int objc
       case Internals::Drag::Zoom:
         self->Zoom(impl.DragPlane, std::pow(1.01, -dy));
         break;
+      case Internals::Drag::Marker:
       case Internals::Drag::None:
         break;
     }
   }
   else if (what == "release")
   {
+    const Internals::Drag mode = impl.Mode;
     impl.Mode = Internals::Drag::None;
+    if (mode == Internals::Drag::Marker && impl.History)
+    {
+      impl.History->EndStep();
+    }
+    else if (mode == Internals::Drag::Level && !impl.Moved && self->PlaceMode && point(3))
+    {
+      // A click, not a drag: place.
+      self->PlaceFiducial(plane, x, y);
+    }
+  }
+  else if (what == "delete")
+  {
+    auto* list = self->XDOCScene
+      ? vtkXDOCFiducialListNode::SafeDownCast(self->XDOCScene->GetNodeByID(impl.MarkerListID.c_str()))
+      : nullptr;
+    if (list && impl.MarkerIndex >= 0 && impl.MarkerIndex < list->GetNumberOfFiducials())
+    {
+      const std::string label = list->GetNthFiducialLabelText(impl.MarkerIndex);
+      if (impl.History)
+      {
+        impl.History->BeginStep("Delete fiducial");
+        impl.History->SaveNode(list);
+      }
+      list->RemoveFiducial(impl.MarkerIndex);
+      if (impl.History)
+      {
+        impl.History->EndStep();
+      }
+      impl.MarkerIndex = -1;
+      self->Say("Deleted the fiducial \"" + label + "\".");
+    }
   }
   else if (what == "point" && point(3))
   {
@@ -844,6 +933,7 @@ void vtkOstrelSliceViews::DrawOverlay(int plane, int width, int height)
   script += c + " create line 0 " + cy + " " + w + " " + cy + " -fill #40c0ff -dash {4 4} -tags {overlay crosshair crosshair-horizontal}; ";
 
   // Fiducials within half a slice step of the plane.
+  impl.Markers[plane].clear();
   const double half = this->GetSliceStep(plane) / 2;
   vtkXDOCScene* scene = this->XDOCScene;
   const int lists = scene ? scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode") : 0;
@@ -884,12 +974,208 @@ void vtkOstrelSliceViews::DrawOverlay(int plane, int width, int height)
       script += c + text + Number(at[0] + 6, "%.2f") + " " + y + " -anchor w -fill #ff8080 -text " +
         quoted(list->GetNthFiducialLabelText(i)) + " -font TkSmallCaptionFont" + tags + "; ";
       (void)x;
+      impl.Markers[plane].push_back({ list->GetID(), i, at[0], at[1] });
       ++this->NumberOfMarkers;
+    }
+  }
+  // The followed tool's tip.
+  auto* followed = impl.FollowID.empty() || !scene
+    ? nullptr
+    : vtkXDOCTransformNode::SafeDownCast(scene->GetNodeByID(impl.FollowID.c_str()));
+  if (followed && followed->GetMatrixTransformToWorld(toWorld))
+  {
+    const double tip[3] = { toWorld->GetElement(0, 3), toWorld->GetElement(1, 3), toWorld->GetElement(2, 3) };
+    double at[2];
+    g.RASToPixel(tip, width, height, at);
+    for (int k = 0; k < 2; ++k)
+    {
+      const double dx = k == 0 ? 6 : 0, dy = k == 0 ? 0 : 6;
+      script += c + " create line " + Number(at[0] - dx, "%.2f") + " " + Number(at[1] - dy, "%.2f") + " " +
+        Number(at[0] + dx, "%.2f") + " " + Number(at[1] + dy, "%.2f") +
+        " -fill #40ff40 -width 2 -tags {overlay tip}; ";
     }
   }
   if (Tcl_EvalEx(impl.Interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
   {
     vtkErrorMacro("Render: " << Tcl_GetStringResult(impl.Interp));
+  }
+}
+
+void vtkOstrelSliceViews::SetActiveFiducialListID(const char* id)
+{
+  this->Impl->ActiveListID = id ? id : "";
+}
+
+const char* vtkOstrelSliceViews::GetActiveFiducialListID()
+{
+  return this->Impl->ActiveListID.c_str();
+}
+
+void vtkOstrelSliceViews::SetSceneHistory(vtkXDOCSceneHistory* history)
+{
+  this->Impl->History = history;
+}
+
+void vtkOstrelSliceViews::Say(const std::string& text)
+{
+  this->LastMessage = text;
+  Tcl_Interp* interp = this->Impl->Interp;
+  if (!interp || Tcl_InterpDeleted(interp))
+  {
+    return;
+  }
+  Tcl_Obj* words[2] = { Tcl_NewStringObj("::ostrel::status", -1), Tcl_NewStringObj(text.c_str(), -1) };
+  Tcl_Obj* command = Tcl_NewListObj(2, words);
+  Tcl_IncrRefCount(command);
+  // The host's status bar, when there is one.
+  if (Tcl_FindCommand(interp, "::ostrel::status", nullptr, 0))
+  {
+    Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL);
+  }
+  Tcl_DecrRefCount(command);
+  Tcl_ResetResult(interp);
+}
+
+vtkXDOCFiducialListNode* vtkOstrelSliceViews::ActiveList(bool make)
+{
+  vtkXDOCScene* scene = this->XDOCScene;
+  if (!scene)
+  {
+    return nullptr;
+  }
+  if (!this->Impl->ActiveListID.empty())
+  {
+    return vtkXDOCFiducialListNode::SafeDownCast(scene->GetNodeByID(this->Impl->ActiveListID.c_str()));
+  }
+  const int lists = scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode");
+  for (int i = 0; i < lists; ++i)
+  {
+    auto* list = vtkXDOCFiducialListNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkXDOCFiducialListNode"));
+    if (list->GetName() && std::string(list->GetName()) == "Image Fiducials")
+    {
+      return list;
+    }
+  }
+  if (!make)
+  {
+    return nullptr;
+  }
+  vtkNew<vtkXDOCFiducialListNode> list;
+  list->SetName("Image Fiducials");
+  if (this->Impl->History)
+  {
+    this->Impl->History->SaveNode(list);
+  }
+  scene->AddNode(list);
+  return list;
+}
+
+int vtkOstrelSliceViews::PlaceFiducial(int plane, double x, double y)
+{
+  if (plane < 0 || plane > 2)
+  {
+    return -1;
+  }
+  double ras[3];
+  this->PixelToRAS(plane, x, y, ras);
+  if (!this->IsInsideVolume(ras))
+  {
+    this->Say(this->GetBackgroundVolume() ? "Outside the volume: no fiducial placed."
+                                          : "No volume shown: no fiducial placed.");
+    return -1;
+  }
+  vtkXDOCSceneHistory* history = this->Impl->History;
+  if (history)
+  {
+    history->BeginStep("Place fiducial");
+  }
+  vtkXDOCFiducialListNode* list = this->ActiveList(true);
+  int index = -1;
+  if (list)
+  {
+    if (history)
+    {
+      history->SaveNode(list);
+    }
+    // The first free "F-NN".
+    std::string label;
+    for (int n = 1;; ++n)
+    {
+      char text[32];
+      std::snprintf(text, sizeof(text), "F-%02d", n);
+      bool used = false;
+      for (int i = 0; i < list->GetNumberOfFiducials() && !used; ++i)
+      {
+        used = std::string(list->GetNthFiducialLabelText(i)) == text;
+      }
+      if (!used)
+      {
+        label = text;
+        break;
+      }
+    }
+    index = list->AddFiducialWithLabelXYZSelectedVisibility(label.c_str(), static_cast<float>(ras[0]),
+      static_cast<float>(ras[1]), static_cast<float>(ras[2]), 0, 1);
+    this->Impl->MarkerListID = list->GetID();
+    this->Impl->MarkerIndex = index;
+    this->Say("Placed " + label + " in \"" + std::string(list->GetName() ? list->GetName() : "") + "\" at " +
+      Number(ras[0]) + " " + Number(ras[1]) + " " + Number(ras[2]) + ".");
+  }
+  if (history)
+  {
+    history->EndStep();
+  }
+  return index;
+}
+
+bool vtkOstrelSliceViews::HitMarker(int plane, int x, int y, std::string& listID, int& index)
+{
+  if (plane < 0 || plane > 2)
+  {
+    return false;
+  }
+  double best = 7.0 * 7.0;
+  bool hit = false;
+  for (const Internals::Marker& m : this->Impl->Markers[plane])
+  {
+    const double d = (m.X - x) * (m.X - x) + (m.Y - y) * (m.Y - y);
+    if (d <= best)
+    {
+      best = d;
+      listID = m.ListID;
+      index = m.Index;
+      hit = true;
+    }
+  }
+  return hit;
+}
+
+void vtkOstrelSliceViews::SetFollowTransformNodeID(const char* id)
+{
+  this->Impl->FollowID = id ? id : "";
+  this->Follow();
+}
+
+const char* vtkOstrelSliceViews::GetFollowTransformNodeID()
+{
+  return this->Impl->FollowID.c_str();
+}
+
+void vtkOstrelSliceViews::Follow()
+{
+  Internals& impl = *this->Impl;
+  auto* node = impl.FollowID.empty() || !this->XDOCScene
+    ? nullptr
+    : vtkXDOCTransformNode::SafeDownCast(this->XDOCScene->GetNodeByID(impl.FollowID.c_str()));
+  vtkNew<vtkMatrix4x4> toWorld;
+  if (!node || !node->GetMatrixTransformToWorld(toWorld))
+  {
+    return;
+  }
+  const double tip[3] = { toWorld->GetElement(0, 3), toWorld->GetElement(1, 3), toWorld->GetElement(2, 3) };
+  if (tip[0] != impl.Crosshair[0] || tip[1] != impl.Crosshair[1] || tip[2] != impl.Crosshair[2])
+  {
+    this->SetCrosshair(tip[0], tip[1], tip[2]);
   }
 }
 
@@ -966,6 +1252,23 @@ vtkTclClassBinding vtkOstrelSliceViewsBinding()
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfRenders()); } },
     { "GetNumberOfMarkers", {}, "int GetNumberOfMarkers ();",
       [](vtkTclCall& c) { return R::Int(c.This<V>()->GetNumberOfMarkers()); } },
+    { "SetPlaceMode", { A::Int() }, "void SetPlaceMode (int );",
+      [](vtkTclCall& c) { c.This<V>()->SetPlaceMode(c.Int(0)); return R::None(); } },
+    { "GetPlaceMode", {}, "int GetPlaceMode ();", [](vtkTclCall& c) { return R::Int(c.This<V>()->GetPlaceMode()); } },
+    { "SetActiveFiducialListID", { A::String() }, "void SetActiveFiducialListID (const char *id);",
+      [](vtkTclCall& c) { c.This<V>()->SetActiveFiducialListID(c.String(0)); return R::None(); } },
+    { "GetActiveFiducialListID", {}, "const char *GetActiveFiducialListID ();",
+      [](vtkTclCall& c) { return R::String(c.This<V>()->GetActiveFiducialListID()); } },
+    { "SetSceneHistory", { A::Object("vtkXDOCSceneHistory") }, "void SetSceneHistory (vtkXDOCSceneHistory *history);",
+      [](vtkTclCall& c) { c.This<V>()->SetSceneHistory(c.Object<vtkXDOCSceneHistory>(0)); return R::None(); } },
+    { "PlaceFiducial", { A::Int(), A::Double(), A::Double() }, "int PlaceFiducial (int plane, double x, double y);",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->PlaceFiducial(c.Int(0), c.Double(1), c.Double(2))); } },
+    { "GetLastMessage", {}, "const char *GetLastMessage ();",
+      [](vtkTclCall& c) { return R::String(c.This<V>()->GetLastMessage()); } },
+    { "SetFollowTransformNodeID", { A::String() }, "void SetFollowTransformNodeID (const char *id);",
+      [](vtkTclCall& c) { c.This<V>()->SetFollowTransformNodeID(c.String(0)); return R::None(); } },
+    { "GetFollowTransformNodeID", {}, "const char *GetFollowTransformNodeID ();",
+      [](vtkTclCall& c) { return R::String(c.This<V>()->GetFollowTransformNodeID()); } },
   });
 }
 }

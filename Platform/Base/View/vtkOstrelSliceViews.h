@@ -25,6 +25,21 @@
  * `r` frames the volume again; ctrl-click moves the crosshair (all three
  * slices) to the clicked point.
  *
+ * Placing fiducials: with PlaceMode on, a left click (no drag) adds a
+ * point at the clicked RAS position to the active fiducial list (the list
+ * set by SetActiveFiducialListID, else the list named "Image Fiducials",
+ * made when there is none), labelled "F-NN" with the first free number. A
+ * click outside the background volume places nothing and says so in the
+ * status bar. In any mode a marker can be dragged (the point moves within
+ * the view's plane) and the Delete key removes the marker clicked last.
+ * Each of these is one step of the scene history given by SetSceneHistory.
+ *
+ * Following the locator: with a transform node set by
+ * SetFollowTransformNodeID, every change of that node moves the crosshair
+ * to the node's origin in world space (the probe's tip), so each tracker
+ * tick moves the three slices to it; the tip is drawn in every view as a
+ * green cross. Renders stay one per idle however fast the poses come.
+ *
  * Renders are coalesced: however many changes one script step makes, each
  * view renders once when Tcl is next idle. VTK's rendering is in the
  * renderer library (vtkOstrelSliceRenderer), opened at the first render.
@@ -41,8 +56,10 @@
 #include <memory>
 #include <string>
 
+class vtkXDOCFiducialListNode;
 class vtkXDOCScalarVolumeNode;
 class vtkXDOCScene;
+class vtkXDOCSceneHistory;
 
 class vtkOstrelSliceViews : public vtkObject
 {
@@ -108,6 +125,26 @@ public:
   std::string GetPositionText(int plane);
   std::string GetWindowLevelText(int plane);
 
+  /** Clicks place fiducials (see the class comment). */
+  vtkSetClampMacro(PlaceMode, int, 0, 1);
+  vtkGetMacro(PlaceMode, int);
+  /** The list clicks add to ("" for "Image Fiducials"). */
+  void SetActiveFiducialListID(const char* id);
+  const char* GetActiveFiducialListID();
+  /** The history that placing, moving and deleting record their steps in (not counted). */
+  void SetSceneHistory(vtkXDOCSceneHistory* history);
+  /**
+   * Places a fiducial at canvas pixel (x, y) of view @a plane as a click
+   * does; its index in the active list, or -1 (outside the volume).
+   */
+  int PlaceFiducial(int plane, double x, double y);
+  /** The text the views last put into the status bar. */
+  const char* GetLastMessage() { return this->LastMessage.c_str(); }
+
+  /** The transform node whose origin the crosshair follows ("" for none). */
+  void SetFollowTransformNodeID(const char* id);
+  const char* GetFollowTransformNodeID();
+
   /** Renders every view now; pending requests are dropped. */
   void Render();
   /** Asks for a render of every view when Tcl is next idle. */
@@ -129,6 +166,11 @@ private:
   void RenderView(int plane);
   void DrawOverlay(int plane, int width, int height);
   void VolumeChanged();
+  void Follow();
+  void Say(const std::string& text);
+  vtkXDOCFiducialListNode* ActiveList(bool make);
+  /** The marker drawn at canvas pixel (x, y) of @a plane: list and index, or false. */
+  bool HitMarker(int plane, int x, int y, std::string& listID, int& index);
 
   struct Internals;
   std::unique_ptr<Internals> Impl;
@@ -136,6 +178,8 @@ private:
   std::string BindTag;
   int NumberOfRenders = 0;
   int NumberOfMarkers = 0;
+  int PlaceMode = 0;
+  std::string LastMessage;
 };
 
 #endif

@@ -200,6 +200,86 @@ test sliceviews-5 {removing the volume while shown leaves empty views, no error}
     list [views GetBackgroundVolume] [views GetWindowLevelText 0]
 } -result {{} {}}
 
+
+set history [$::ostrel::applogic GetSceneHistory]
+views SetSceneHistory $history
+proc click {canvas x y} {
+    event generate $canvas <Enter> -x $x -y $y
+    event generate $canvas <ButtonPress-1> -x $x -y $y
+    event generate $canvas <ButtonRelease-1> -x $x -y $y
+    update
+}
+proc points {list} {
+    set out {}
+    for {set i 0} {$i < [$list GetNumberOfFiducials]} {incr i} {
+        lappend out [list [$list GetNthFiducialLabelText $i] {*}[lmap v [$list GetNthFiducialXYZ $i] {format %.4f $v}]]
+    }
+    return $out
+}
+
+test sliceviews-6 {place mode: a click adds a fiducial at the clicked point; outside the volume nothing} -body {
+    loadCase {{2 0 0} {0 1.5 0} {0 0 3}} {-10 -8 5}
+    views SetPlaceMode 1
+    click .slices.c0 70 90
+    set list [$scene GetFirstNodeByName "Image Fiducials"]
+    set want [views PixelToRAS 0 70 90]
+    lassign [lindex [points $list] 0] label x y z
+    set out [list $label [expr {abs($x - [lindex $want 0]) < 1e-3 && abs($y - [lindex $want 1]) < 1e-3 && abs($z - [lindex $want 2]) < 1e-3}]]
+    click .slices.c0 2 2
+    lappend out [$list GetNumberOfFiducials] [views GetLastMessage] [$history GetUndoName]
+    views SetPlaceMode 0
+    set out
+} -result {F-01 1 1 {Outside the volume: no fiducial placed.} {Place fiducial}}
+
+test sliceviews-7 {a marker is dragged within the plane and deleted with Delete; each is one undo step} -body {
+    set list [$scene GetFirstNodeByName "Image Fiducials"]
+    views Render
+    lassign [views RASToPixel 0 {*}[$list GetNthFiducialXYZ 0]] mx my
+    set mx [expr {int(round($mx))}]
+    set my [expr {int(round($my))}]
+    set z [lindex [$list GetNthFiducialXYZ 0] 2]
+    event generate .slices.c0 <ButtonPress-1> -x $mx -y $my
+    event generate .slices.c0 <Motion> -x [expr {$mx + 10}] -y [expr {$my + 5}]
+    event generate .slices.c0 <Motion> -x [expr {$mx + 20}] -y [expr {$my + 10}]
+    event generate .slices.c0 <ButtonRelease-1> -x [expr {$mx + 20}] -y [expr {$my + 10}]
+    update
+    set want [views PixelToRAS 0 [expr {$mx + 20}] [expr {$my + 10}]]
+    lassign [lindex [points $list] 0] label x y z2
+    set out [list [expr {abs($x - [lindex $want 0]) < 1e-3 && abs($y - [lindex $want 1]) < 1e-3}] [expr {abs($z2 - $z) < 1e-4}] [$history GetUndoName]]
+    focus -force .slices.c0
+    event generate .slices.c0 <KeyPress-Delete>
+    update
+    lappend out [$list GetNumberOfFiducials] [$history GetUndoName]
+    $history Undo
+    lappend out [$list GetNumberOfFiducials]
+    $history Undo
+    views Render
+    lassign [views RASToPixel 0 {*}[$list GetNthFiducialXYZ 0]] bx by
+    lappend out [expr {abs($bx - $mx) < 0.6 && abs($by - $my) < 0.6}]
+} -result {1 1 {Move fiducial} 0 {Delete fiducial} 1 1}
+
+test sliceviews-8 {follow: every change of the tool's transform moves the slices to its tip, one render per idle} -body {
+    loadCase {{2 0 0} {0 1.5 0} {0 0 3}} {-10 -8 5}
+    vtkXDOCLinearTransformNode tool
+    $scene AddNode tool
+    views SetFollowTransformNodeID [tool GetID]
+    set m [tool GetMatrixTransformToParent]
+    set renders [views GetNumberOfRenders]
+    foreach t {1 2 3 4 5} {
+        $m SetElement 0 3 [expr {$t * 1.0}]
+        $m SetElement 1 3 [expr {$t * 2.0}]
+        $m SetElement 2 3 [expr {10 + $t}]
+        tool Modified
+    }
+    set crosshair [views GetCrosshair]
+    update
+    set out [list $crosshair [expr {[views GetNumberOfRenders] - $renders}] [llength [.slices.c0 find withtag tip]]]
+    views SetFollowTransformNodeID ""
+    $scene RemoveNode tool
+    tool Delete
+    set out
+} -result {{5.0 10.0 15.0} 1 2}
+
 views Delete
 destroy .slices
 foreach f [glob -nocomplain -directory [temporaryDirectory] volume*.nrrd] { file delete $f }
