@@ -280,6 +280,33 @@ test sliceviews-8 {follow: every change of the tool's transform moves the slices
     set out
 } -result {{5.0 10.0 15.0} 1 2}
 
+test sliceviews-9 {a one-slice volume still shows; deleting the followed tool or a shown list while shown is harmless} -body {
+    set saved $::dims
+    set ::dims {21 17 1}
+    set id [loadCase {{2 0 0} {0 1.5 0} {0 0 3}} {-10 -8 5}]
+    set out [list [views GetSliceStep 0] [expr {[views GetValueAt {*}[views GetCrosshair]] ne "NaN"}]]
+    lassign [checkPixels {{2 0 0} {0 1.5 0} {0 0 3}} {-10 -8 5}] checked bad
+    set ::dims $saved
+    lappend out [expr {$checked > 10}] $bad
+    vtkXDOCLinearTransformNode gone
+    $scene AddNode gone
+    views SetFollowTransformNodeID [gone GetID]
+    vtkXDOCFiducialListNode shown
+    lassign [views GetCrosshair] x y z
+    shown AddFiducialWithLabelXYZSelectedVisibility here $x $y $z 0 1
+    $scene AddNode shown
+    views Render
+    lappend out [views GetNumberOfMarkers]
+    $scene RemoveNode gone
+    gone Delete
+    $scene RemoveNode shown
+    shown Delete
+    views Render
+    lappend out [views GetNumberOfMarkers] [llength [.slices.c0 find withtag tip]]
+    views SetFollowTransformNodeID ""
+    set out
+} -result {3.0 1 1 {} 3 0 0}
+
 views Delete
 destroy .slices
 foreach f [glob -nocomplain -directory [temporaryDirectory] volume*.nrrd] { file delete $f }
