@@ -13,6 +13,7 @@
 #include "vtkOstrelFileActions.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
+#include "vtkOstrelNavigationActions.h"
 #include "vtkOstrelOutputWindow.h"
 #ifdef OSTREL_WITH_PYTHON
 #include "vtkOstrelPythonBridge.h"
@@ -455,11 +456,14 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   this->FileActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
   this->EditActions = vtkOstrelEditActions::New();
   this->EditActions->Install(this->Interp, this->Scene, this->ApplicationGUI);
+  this->Navigation = vtkOstrelNavigationActions::New();
+  this->Navigation->Install(this->Interp, this->Scene, this->ApplicationGUI, this->ApplicationLogic);
 
   for (const std::string& dir : moduleDirs)
   {
     this->LoadModules(dir);
   }
+  this->Navigation->WatchRegistration();
   std::string ready = std::to_string(this->Modules.size()) +
     (this->Modules.size() == 1 ? " module loaded." : " modules loaded.");
   this->ApplicationGUI->SetStatusText(ready.c_str());
@@ -1046,6 +1050,11 @@ void vtkOstrelHost::Finalize()
   {
     this->View->Delete();
     this->View = nullptr;
+  }
+  if (this->Navigation)
+  {
+    this->Navigation->Delete();
+    this->Navigation = nullptr;
   }
   if (this->ApplicationGUI)
   {

@@ -840,7 +840,10 @@ void vtkOstrelSliceViews::RenderView(int plane)
   {
     return;
   }
-  if (!impl.Renderer[plane])
+  vtkXDOCScalarVolumeNode* volume = this->GetBackgroundVolume();
+  // Without a volume a view is black, which needs no renderer: a host that
+  // shows empty slice views has not opened VTK's rendering yet.
+  if (!impl.Renderer[plane] && volume)
   {
     auto make = reinterpret_cast<vtkOstrelSliceRendererFactory>(
       RendererLibrary().Symbol(VTK_OSTREL_SLICE_RENDERER_FACTORY));
@@ -851,7 +854,6 @@ void vtkOstrelSliceViews::RenderView(int plane)
     }
     impl.Renderer[plane] = make();
   }
-  vtkXDOCScalarVolumeNode* volume = this->GetBackgroundVolume();
   vtkOstrelSliceGeometry& g = impl.Geometry[plane];
   if (auto* display = volume ? vtkXDOCScalarVolumeDisplayNode::SafeDownCast(volume->GetNthDisplayNode(0)) : nullptr)
   {
@@ -859,8 +861,11 @@ void vtkOstrelSliceViews::RenderView(int plane)
     g.Level = display->GetLevel();
     g.Interpolate = display->GetInterpolate();
   }
-  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-  impl.Renderer[plane]->Render(volume, g, width, height, rgb.data());
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3, 0);
+  if (impl.Renderer[plane])
+  {
+    impl.Renderer[plane]->Render(volume, g, width, height, rgb.data());
+  }
   Tk_PhotoHandle photo = Tk_FindPhoto(interp, impl.Image[plane].c_str());
   if (!photo)
   {
