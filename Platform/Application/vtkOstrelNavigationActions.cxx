@@ -22,6 +22,9 @@ namespace eval ::ostrel::navigation {
 proc ::ostrel::navigation::place {args} {
   $::ostrel::sliceviews SetPlaceMode [expr {$::ostrel::placeFiducial ? 1 : 0}]
 }
+proc ::ostrel::navigation::slicesIn3D {args} {
+  $::ostrel::sliceviews SetShowSlicesIn3D [expr {$::ostrel::slicesIn3D ? 1 : 0}]
+}
 proc ::ostrel::navigation::activeList {args} {
   $::ostrel::sliceviews SetActiveFiducialListID $::ostrel::activeFiducialList
 }
@@ -107,6 +110,7 @@ proc ::ostrel::trackerToImage {} {
   return [::ostrel::navigation::placeTools]
 }
 trace add variable ::ostrel::placeFiducial write ::ostrel::navigation::place
+trace add variable ::ostrel::slicesIn3D write ::ostrel::navigation::slicesIn3D
 trace add variable ::ostrel::activeFiducialList write ::ostrel::navigation::activeList
 trace add variable ::ostrel::followLocator write ::ostrel::navigation::follow
 trace add execution ::ostrel::loadVolume leave {apply {{command code result op} {

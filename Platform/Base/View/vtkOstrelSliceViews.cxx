@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 vtkStandardNewMacro(vtkOstrelSliceViews);
@@ -127,6 +128,8 @@ struct vtkOstrelSliceViews::Internals
   vtkOstrelSliceRenderer* Renderer[3] = { nullptr, nullptr, nullptr };
   vtkOstrelSliceGeometry Geometry[3];
   double Crosshair[3] = { 0, 0, 0 };
+  // The display node that carries the crosshair for the 3D view's slice planes.
+  vtkWeakPointer<vtkXDOCDisplayNode> PlanesDisplay;
   std::string VolumeID;
   vtkWeakPointer<vtkXDOCScalarVolumeNode> Shown;
   vtkNew<vtkCallbackCommand> NodeCallback;
@@ -557,8 +560,43 @@ void vtkOstrelSliceViews::SetCrosshair(double x, double y, double z)
   impl.Crosshair[1] = y;
   impl.Crosshair[2] = z;
   impl.PlaceCentres();
+  this->PublishPlanes();
   this->Modified();
   this->RequestRender();
+}
+
+void vtkOstrelSliceViews::SetShowSlicesIn3D(int show)
+{
+  show = show ? 1 : 0;
+  if (show != this->ShowSlicesIn3D)
+  {
+    this->ShowSlicesIn3D = show;
+    this->PublishPlanes();
+    this->Modified();
+  }
+}
+
+void vtkOstrelSliceViews::PublishPlanes()
+{
+  Internals& impl = *this->Impl;
+  vtkXDOCScalarVolumeNode* volume = this->ShowSlicesIn3D ? this->GetBackgroundVolume() : nullptr;
+  vtkXDOCDisplayNode* display = volume ? volume->GetNthDisplayNode(0) : nullptr;
+  if (impl.PlanesDisplay && impl.PlanesDisplay != display)
+  {
+    impl.PlanesDisplay->SetAttribute("SlicePlanes", nullptr);
+  }
+  impl.PlanesDisplay = display;
+  if (!display)
+  {
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof(text), "%.17g %.17g %.17g", impl.Crosshair[0], impl.Crosshair[1], impl.Crosshair[2]);
+  const char* current = display->GetAttribute("SlicePlanes");
+  if (!current || std::string(current) != text)
+  {
+    display->SetAttribute("SlicePlanes", text);
+  }
 }
 
 void vtkOstrelSliceViews::GetCrosshair(double ras[3])
@@ -810,6 +848,7 @@ void vtkOstrelSliceViews::VolumeChanged()
     const double middle[3] = { (dims[0] - 1) / 2.0, (dims[1] - 1) / 2.0, (dims[2] - 1) / 2.0 };
     Apply(m, middle, impl.Crosshair);
   }
+  this->PublishPlanes();
   this->ResetView();
 }
 
@@ -1270,6 +1309,10 @@ vtkTclClassBinding vtkOstrelSliceViewsBinding()
       [](vtkTclCall& c) { return R::Int(c.This<V>()->PlaceFiducial(c.Int(0), c.Double(1), c.Double(2))); } },
     { "GetLastMessage", {}, "const char *GetLastMessage ();",
       [](vtkTclCall& c) { return R::String(c.This<V>()->GetLastMessage()); } },
+    { "SetShowSlicesIn3D", { A::Int() }, "void SetShowSlicesIn3D (int show);",
+      [](vtkTclCall& c) { c.This<V>()->SetShowSlicesIn3D(c.Int(0)); return R::None(); } },
+    { "GetShowSlicesIn3D", {}, "int GetShowSlicesIn3D ();",
+      [](vtkTclCall& c) { return R::Int(c.This<V>()->GetShowSlicesIn3D()); } },
     { "SetFollowTransformNodeID", { A::String() }, "void SetFollowTransformNodeID (const char *id);",
       [](vtkTclCall& c) { c.This<V>()->SetFollowTransformNodeID(c.String(0)); return R::None(); } },
     { "GetFollowTransformNodeID", {}, "const char *GetFollowTransformNodeID ();",

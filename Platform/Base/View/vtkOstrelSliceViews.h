@@ -141,6 +141,15 @@ public:
   /** The text the views last put into the status bar. */
   const char* GetLastMessage() { return this->LastMessage.c_str(); }
 
+  /**
+   * Whether the 3D view shows the three slices as planes through the
+   * crosshair: the background volume's display node then carries the
+   * crosshair in its attribute "SlicePlanes" ("x y z"), which the 3D view's
+   * renderer draws; off (the default) removes it.
+   */
+  void SetShowSlicesIn3D(int show);
+  vtkGetMacro(ShowSlicesIn3D, int);
+
   /** The transform node whose origin the crosshair follows ("" for none). */
   void SetFollowTransformNodeID(const char* id);
   const char* GetFollowTransformNodeID();
@@ -167,6 +176,7 @@ private:
   void DrawOverlay(int plane, int width, int height);
   void VolumeChanged();
   void Follow();
+  void PublishPlanes();
   void Say(const std::string& text);
   vtkXDOCFiducialListNode* ActiveList(bool make);
   /** The marker drawn at canvas pixel (x, y) of @a plane: list and index, or false. */
@@ -179,6 +189,7 @@ private:
   int NumberOfRenders = 0;
   int NumberOfMarkers = 0;
   int PlaceMode = 0;
+  int ShowSlicesIn3D = 0;
   std::string LastMessage;
 };
 

@@ -55,6 +55,35 @@ test load-volume-four-up {loading a volume shows the four-up layout with the vol
         [expr {[catch {::ostrel::loadVolume [file join $tmp missing.nrrd]}] && [$gui GetLayout] eq "Four-up"}]
 } -result {Four-up {1 1 1 1} 1 1}
 
+test slices-in-3d {"Slices in 3D view" draws the volume on three planes through the crosshair, which move with it} -body {
+    set view $::ostrel::view
+    set volume [$views GetBackgroundVolume]
+    set display [$volume GetNthDisplayNode 0]
+    # Every voxel holds 100: window 200, level 50 shows it as 3/4 grey.
+    $display SetWindow 200
+    $display SetLevel 50
+    $view ResetView
+    $view Render
+    set image [$view GetImageName]
+    set w [image width $image]; set h [image height $image]
+    set centre [list [expr {$w / 2}] [expr {$h / 2}]]
+    set off [$image get {*}$centre]
+    $menu invoke "Slices in 3D view"
+    $views SetCrosshair 1 2 3
+    $view Render
+    set on [$image get {*}$centre]
+    set changes [$view GetNumberOfDataChanges]
+    set props [$view GetNumberOfProps]
+    $views SetCrosshair 4 -2 0
+    $view Render
+    set moved [list [$display GetAttribute SlicePlanes] [expr {[$view GetNumberOfDataChanges] - $changes}] \
+        [expr {[$view GetNumberOfProps] - $props}]]
+    $menu invoke "Slices in 3D view"
+    $view Render
+    list [expr {[lindex $off 0] < 150}] [near $on {191 191 191} 3] $moved [$display GetAttribute SlicePlanes] \
+        [near [$image get {*}$centre] $off 0]
+} -result {1 1 {{4 -2 0} 0 0} {} 1}
+
 test place-with-p {`p` in a view turns placing on; a click adds to "Image Fiducials" at the clicked point} -body {
     set c [lindex $slices 0]
     focus -force $c
