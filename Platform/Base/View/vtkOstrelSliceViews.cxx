@@ -1,6 +1,7 @@
 #include "vtkOstrelSliceViews.h"
 
 #include "vtkKWApplication.h"
+#include "vtkOstrelCanvasLink.h"
 #include "vtkOstrelSliceRenderer.h"
 #include "vtkTclClassBinding.h"
 #include "vtkTclLazyLibrary.h"
@@ -39,7 +40,7 @@ int ViewsCounter = 0;
 
 // The views' bindings: sequence, then the words handed to the command
 // after the view's plane (%W names the canvas).
-const char* const Bindings[][2] = {
+const vtkOstrelCanvasLink::Binding Bindings[] = {
   { "<ButtonPress-1>", "press level %x %y" },
   { "<Control-ButtonPress-1>", "point %x %y" },
   { "<ButtonPress-2>", "press pan %x %y" },
@@ -132,32 +133,13 @@ struct vtkOstrelSliceViews::Internals
   vtkWeakPointer<vtkXDOCDisplayNode> PlanesDisplay;
   std::string VolumeID;
   vtkWeakPointer<vtkXDOCScalarVolumeNode> Shown;
-  vtkNew<vtkCallbackCommand> NodeCallback;
-  std::map<vtkXDOCNode*, unsigned long> NodeTags;
-  unsigned long SceneTags[3] = { 0, 0, 0 };
+  std::unique_ptr<vtkOstrelCanvasLink> Link;
   Tcl_Interp* Interp = nullptr;
-  Tcl_Command Command = nullptr;
-  std::string CommandName;
-  bool Pending = false;
   Drag Mode = Drag::None;
   int DragPlane = 0;
   int LastX = 0;
   int LastY = 0;
 
-  static void RenderWhenIdle(ClientData cd)
-  {
-    auto* self = static_cast<vtkOstrelSliceViews*>(cd);
-    self->Impl->Pending = false;
-    self->Render();
-  }
-  void Cancel()
-  {
-    if (this->Pending)
-    {
-      Tcl_CancelIdleCall(RenderWhenIdle, this->Self);
-      this->Pending = false;
-    }
-  }
   int Size(int plane, int& width, int& height)
   {
     width = height = 16;
@@ -194,53 +176,21 @@ vtkOstrelSliceViews::vtkOstrelSliceViews()
   {
     this->Impl->Geometry[p].Plane = p;
   }
-  this->Impl->NodeCallback->SetClientData(this);
-  this->Impl->NodeCallback->SetCallback([](vtkObject*, unsigned long event, void* cd, void* callData) {
-    auto* self = static_cast<vtkOstrelSliceViews*>(cd);
-    auto& impl = *self->Impl;
-    auto* node = static_cast<vtkXDOCNode*>(callData);
-    if (event == vtkXDOCScene::NodeAddedEvent && node && !impl.NodeTags.count(node))
+  this->Impl->Link = std::make_unique<vtkOstrelCanvasLink>([this](unsigned long, void*) {
+    this->RequestRender();
+    if (!this->Impl->FollowID.empty())
     {
-      impl.NodeTags[node] = node->AddObserver(vtkCommand::ModifiedEvent, impl.NodeCallback);
-    }
-    else if (event == vtkXDOCScene::NodeRemovedEvent && node)
-    {
-      auto it = impl.NodeTags.find(node);
-      if (it != impl.NodeTags.end())
-      {
-        node->RemoveObserver(it->second);
-        impl.NodeTags.erase(it);
-      }
-    }
-    else if (event == vtkXDOCScene::SceneClosedEvent)
-    {
-      impl.NodeTags.clear();
-    }
-    self->RequestRender();
-    if (!impl.FollowID.empty())
-    {
-      self->Follow();
+      this->Follow();
     }
   });
+  this->Impl->Link->SetRender([this] { this->Render(); });
 }
 
 vtkOstrelSliceViews::~vtkOstrelSliceViews()
 {
   Internals& impl = *this->Impl;
   this->SetXDOCScene(nullptr);
-  impl.Cancel();
-  if (impl.Command && !Tcl_InterpDeleted(impl.Interp))
-  {
-    for (const auto& binding : Bindings)
-    {
-      const std::string script = "bind " + this->BindTag + " " + binding[0] + " {}";
-      Tcl_EvalEx(impl.Interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
-    }
-    Tcl_ResetResult(impl.Interp);
-    Tcl_Command token = impl.Command;
-    impl.Command = nullptr;
-    Tcl_DeleteCommandFromToken(impl.Interp, token);
-  }
+  impl.Link->Uninstall();
   for (vtkOstrelSliceRenderer* renderer : impl.Renderer)
   {
     if (renderer)
@@ -256,35 +206,15 @@ void vtkOstrelSliceViews::SetXDOCScene(vtkXDOCScene* scene)
   {
     return;
   }
-  Internals& impl = *this->Impl;
+  this->Impl->Link->ObserveScene(this->XDOCScene, scene);
   if (this->XDOCScene)
   {
-    for (auto& entry : impl.NodeTags)
-    {
-      entry.first->RemoveObserver(entry.second);
-    }
-    impl.NodeTags.clear();
-    for (unsigned long tag : impl.SceneTags)
-    {
-      this->XDOCScene->RemoveObserver(tag);
-    }
     this->XDOCScene->UnRegister(this);
   }
   this->XDOCScene = scene;
   if (scene)
   {
     scene->Register(this);
-    const unsigned long events[3] = { vtkXDOCScene::NodeAddedEvent, vtkXDOCScene::NodeRemovedEvent,
-      vtkXDOCScene::SceneClosedEvent };
-    for (int i = 0; i < 3; ++i)
-    {
-      impl.SceneTags[i] = scene->AddObserver(events[i], impl.NodeCallback);
-    }
-    for (int i = 0; i < scene->GetNumberOfNodes(); ++i)
-    {
-      vtkXDOCNode* node = scene->GetNthNode(i);
-      impl.NodeTags[node] = node->AddObserver(vtkCommand::ModifiedEvent, impl.NodeCallback);
-    }
   }
   this->Modified();
   this->RequestRender();
@@ -315,29 +245,22 @@ int vtkOstrelSliceViews::Create(const char* axial, const char* sagittal, const c
   }
   const int number = ViewsCounter++;
   this->BindTag = "OstrelSliceViews" + std::to_string(number);
-  impl.CommandName = "::ostrel::sliceviews" + std::to_string(number);
-  std::string script;
+  std::vector<vtkOstrelCanvasLink::Canvas> shown;
   for (int p = 0; p < 3; ++p)
   {
     impl.Canvas[p] = canvases[p];
     impl.Image[p] = "ostrelSliceView" + std::to_string(number) + "_" + std::to_string(p);
-    script += "image create photo " + impl.Image[p] + "; bindtags " + impl.Canvas[p] + " [linsert [bindtags " +
-      impl.Canvas[p] + "] 1 " + this->BindTag + "]; ";
+    shown.push_back({ impl.Canvas[p], impl.Image[p] });
   }
   // One bind tag for the three canvases: the command finds the view by %W.
-  for (const auto& binding : Bindings)
+  std::string error;
+  if (!impl.Link->Install(interp, shown, this->BindTag, "::ostrel::sliceviews" + std::to_string(number), Bindings,
+        std::size(Bindings), true, &vtkOstrelSliceViews::CommandProc, this, error))
   {
-    script += "bind " + this->BindTag + " " + binding[0] + " {" + impl.CommandName + " %W " + binding[1] + "}; ";
-  }
-  if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
-  {
-    vtkErrorMacro("Create: " << Tcl_GetStringResult(interp));
+    vtkErrorMacro("Create: " << error);
     return 0;
   }
-  Tcl_ResetResult(interp);
   impl.Interp = interp;
-  impl.Command = Tcl_CreateObjCommand(interp, impl.CommandName.c_str(), &vtkOstrelSliceViews::CommandProc,
-    this, [](ClientData cd) { static_cast<vtkOstrelSliceViews*>(cd)->Impl->Command = nullptr; });
   this->RequestRender();
   return 1;
 }
@@ -818,17 +741,12 @@ std::string vtkOstrelSliceViews::GetWindowLevelText(int plane)
 
 void vtkOstrelSliceViews::RequestRender()
 {
-  if (!this->Impl->Interp || this->Impl->Pending)
-  {
-    return;
-  }
-  this->Impl->Pending = true;
-  Tcl_DoWhenIdle(Internals::RenderWhenIdle, this);
+  this->Impl->Link->Request();
 }
 
 int vtkOstrelSliceViews::GetRenderPending()
 {
-  return this->Impl->Pending ? 1 : 0;
+  return this->Impl->Link->IsPending() ? 1 : 0;
 }
 
 void vtkOstrelSliceViews::VolumeChanged()
@@ -855,13 +773,13 @@ void vtkOstrelSliceViews::VolumeChanged()
 void vtkOstrelSliceViews::Render()
 {
   Internals& impl = *this->Impl;
-  impl.Cancel();
+  impl.Link->Cancel();
   if (!impl.Interp || Tcl_InterpDeleted(impl.Interp) || Tcl_LimitExceeded(impl.Interp))
   {
     return;
   }
   this->VolumeChanged();
-  impl.Cancel();
+  impl.Link->Cancel();
   this->NumberOfMarkers = 0;
   for (int p = 0; p < 3; ++p)
   {
@@ -905,33 +823,16 @@ void vtkOstrelSliceViews::RenderView(int plane)
   {
     impl.Renderer[plane]->Render(volume, g, width, height, rgb.data());
   }
-  Tk_PhotoHandle photo = Tk_FindPhoto(interp, impl.Image[plane].c_str());
-  if (!photo)
+  std::string error;
+  const int shown =
+    impl.Link->ShowPixels({ impl.Canvas[plane], impl.Image[plane] }, impl.ImageShown[plane], rgb.data(), width, height, error);
+  if (shown < 1)
   {
-    return;
-  }
-  Tk_PhotoImageBlock block;
-  block.pixelPtr = rgb.data();
-  block.width = width;
-  block.height = height;
-  block.pitch = width * 3;
-  block.pixelSize = 3;
-  block.offset[0] = 0;
-  block.offset[1] = 1;
-  block.offset[2] = 2;
-  block.offset[3] = 0;
-  Tk_PhotoSetSize(interp, photo, width, height);
-  Tk_PhotoPutBlock(interp, photo, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET);
-  if (!impl.ImageShown[plane])
-  {
-    const std::string script = impl.Canvas[plane] + " lower [" + impl.Canvas[plane] +
-      " create image 0 0 -anchor nw -image " + impl.Image[plane] + "]";
-    if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
+    if (shown == 0)
     {
-      vtkErrorMacro("Render: " << Tcl_GetStringResult(interp));
-      return;
+      vtkErrorMacro("Render: " << error);
     }
-    impl.ImageShown[plane] = true;
+    return;
   }
   this->DrawOverlay(plane, width, height);
   Tcl_ResetResult(interp);

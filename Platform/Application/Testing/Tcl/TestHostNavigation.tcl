@@ -87,6 +87,8 @@ test slices-in-3d {"Slices in 3D view" draws the volume on three planes through 
 test place-with-p {`p` in a view turns placing on; a click adds to "Image Fiducials" at the clicked point} -body {
     set c [lindex $slices 0]
     focus -force $c
+    # Keys go to the focus; other programs on the display may take it between steps.
+    focus -force $c
     event generate $c <KeyPress> -keysym p
     update
     set on [list $::ostrel::placeFiducial [$views GetPlaceMode]]
@@ -96,6 +98,7 @@ test place-with-p {`p` in a view turns placing on; a click adds to "Image Fiduci
     set list [$scene GetFirstNodeByName "Image Fiducials"]
     set n [$list GetNumberOfFiducials]
     set p [$list GetNthFiducialXYZ [expr {$n - 1}]]
+    focus -force $c
     event generate $c <KeyPress> -keysym p
     update
     list $on $n [near $p {3 -4 2} 0.5] $::ostrel::placeFiducial [$views GetPlaceMode]

@@ -73,6 +73,8 @@ proc loadCase {directions origin} {
     set file [file join [temporaryDirectory] volume[incr ::counter].nrrd]
     writeVolume $file $directions $origin
     set id [::ostrel::loadVolume $file]
+    # Loading shows the host's own slice views; these views are the ones under test.
+    $::ostrel::appgui SetLayout "3D only"
     set display [[$::scene GetNodeByID $id] GetNthDisplayNode 0]
     $display SetInterpolate 0
     $display SetWindow 5000
@@ -145,9 +147,6 @@ test sliceviews-3 {wheel, arrow keys and ctrl-click move the slices; the value u
     set step [views GetSliceStep 0]
     lassign [views GetCrosshair] x0 y0 z0
     event generate .slices.c0 <Enter> -x 100 -y 100
-    # The pointer on the view typed into, as an operator's is: no other view takes the focus.
-    event generate .slices.c0 <Motion> -warp 1 -x 100 -y 100
-    update
     focus -force .slices.c0
     update
     event generate .slices.c0 <KeyPress-Up>
@@ -249,9 +248,6 @@ test sliceviews-7 {a marker is dragged within the plane and deleted with Delete;
     set want [views PixelToRAS 0 [expr {$mx + 20}] [expr {$my + 10}]]
     lassign [lindex [points $list] 0] label x y z2
     set out [list [expr {abs($x - [lindex $want 0]) < 1e-3 && abs($y - [lindex $want 1]) < 1e-3}] [expr {abs($z2 - $z) < 1e-4}] [$history GetUndoName]]
-    # The pointer on the view typed into, as an operator's is: no other view takes the focus.
-    event generate .slices.c0 <Motion> -warp 1 -x 100 -y 100
-    update
     focus -force .slices.c0
     event generate .slices.c0 <KeyPress-Delete>
     update
