@@ -272,7 +272,7 @@ void vtkTrackerGUI::BuildGUI()
   vtkKWLabel* rule = vtkKWLabel::New();
   rule->SetParent(tools);
   rule->Create();
-  rule->SetText("After Register, the tools are shown in image space (patient to image).");
+  rule->SetText("After Register, the volumes are shown in patient space, where the tools are.");
   packed(rule, "-side top -anchor nw -padx 2 -pady 2");
   rule->Delete();
 

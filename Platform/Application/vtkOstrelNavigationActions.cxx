@@ -62,52 +62,40 @@ proc ::ostrel::navigation::follow {args} {
     set followPoll [after 250 ::ostrel::navigation::follow]
     return
   }
-  placeTools
   $::ostrel::sliceviews SetFollowTransformNodeID [$node GetID]
 }
-# Puts the tracker's tool nodes under the registration's node, when there is one.
-proc ::ostrel::navigation::placeTools {} {
-  set registration [$::ostrel::scene GetFirstNodeByName "Patient to Image (tracker)"]
-  set logic [tracker]
-  if {$registration eq "" || $logic eq ""} { return 0 }
-  set id [$registration GetID]
-  set placed 0
-  set nodes {}
-  set done {}
-  foreach device [[$logic GetStream] GetDeviceNames] {
-    lappend nodes [$::ostrel::scene GetFirstNodeByName $device]
-  }
-  lappend nodes [locatorNode]
-  set model [$logic GetLocatorModelID]
-  if {$model ne "" && [set m [$::ostrel::scene GetNodeByID $model]] ne ""} {
-    set t [$m GetTransformNodeID]
-    if {$t ne ""} { lappend nodes [$::ostrel::scene GetNodeByID $t] }
-  }
-  foreach node $nodes {
-    if {$node eq "" || $node eq $registration || [lsearch -exact $done $node] >= 0 ||
-        ![$node IsA vtkXDOCTransformableNode]} { continue }
-    lappend done $node
-    if {[$node GetTransformNodeID] ne $id} { $node SetAndObserveTransformNodeID $id }
-    incr placed
-  }
-  return $placed
-}
-# Copies the registration module's fit (patient to image) into the host's node
-# and places the tools under it; the number of nodes placed.
-proc ::ostrel::trackerToImage {} {
+# Copies the inverse of the registration module's fit (image to patient)
+# into the host's node and places the scene's volumes that lie under no
+# transform beneath it; the number of volumes placed.
+proc ::ostrel::imageToPatient {} {
   if {[catch {::ostrel::module Registration logic} logic] || $logic eq ""} { return 0 }
-  set matrix [$logic GetResultMatrix]
-  set node [$::ostrel::scene GetFirstNodeByName "Patient to Image (tracker)"]
+  set name "Image to Patient (registration)"
+  set node [$::ostrel::scene GetFirstNodeByName $name]
   if {$node eq ""} {
     set node [vtkXDOCLinearTransformNode New]
-    $node SetName "Patient to Image (tracker)"
+    $node SetName $name
     $::ostrel::scene AddNode $node
     $node Delete
-    set node [$::ostrel::scene GetFirstNodeByName "Patient to Image (tracker)"]
+    set node [$::ostrel::scene GetFirstNodeByName $name]
   }
-  [$node GetMatrixTransformToParent] DeepCopy $matrix
+  set matrix [$node GetMatrixTransformToParent]
+  $matrix DeepCopy [$logic GetResultMatrix]
+  $matrix Invert
   $node Modified
-  return [::ostrel::navigation::placeTools]
+  set id [$node GetID]
+  set placed 0
+  set n [$::ostrel::scene GetNumberOfNodesByClass vtkXDOCScalarVolumeNode]
+  for {set i 0} {$i < $n} {incr i} {
+    set volume [$::ostrel::scene GetNthNodeByClass $i vtkXDOCScalarVolumeNode]
+    set parent [$volume GetTransformNodeID]
+    if {$parent eq ""} {
+      $volume SetAndObserveTransformNodeID $id
+      incr placed
+    } elseif {$parent eq $id} {
+      incr placed
+    }
+  }
+  return $placed
 }
 trace add variable ::ostrel::placeFiducial write ::ostrel::navigation::place
 trace add variable ::ostrel::slicesIn3D write ::ostrel::navigation::slicesIn3D
@@ -121,7 +109,7 @@ trace add execution ::ostrel::loadVolume leave {apply {{command code result op} 
 const char* const WatchScript = R"tcl(
 if {![catch {::ostrel::module Registration logic} logic] && $logic ne ""} {
   # The fit's matrix changes only when a fit succeeds.
-  [$logic GetResultMatrix] AddObserver ModifiedEvent ::ostrel::trackerToImage
+  [$logic GetResultMatrix] AddObserver ModifiedEvent ::ostrel::imageToPatient
 }
 )tcl";
 }

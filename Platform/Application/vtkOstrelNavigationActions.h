@@ -14,16 +14,19 @@
  * to "Four-up".
  *
  * Registration and the image: once the Registration module has fitted a
- * registration (patient to image), the tracker's tools are put into image
- * space. The matrix is copied into a transform node of the host's,
- * "Patient to Image (tracker)", and every tool's transform node (one per
- * device of the Tracker's stream) and the locator model's transform node
- * are placed under it. The volume, the image fiducials and the models stay
- * where they are: the probe's tip lies on the image where it lies on the
- * patient, and following the locator shows the slices through it. A later
- * fit replaces the matrix; tools the tracker reports after it are placed
- * when "Follow locator" finds them. The Tcl command ::ostrel::trackerToImage
- * applies the rule now (what a fit does), ::ostrel::sliceviews names the views.
+ * registration (patient to image), the volumes are shown in patient space,
+ * where the tracker is. The inverse of the fit (image to patient) is copied
+ * into a transform node of the host's, "Image to Patient (registration)",
+ * and every volume of the scene that lies under no transform is placed
+ * under it; the slice views reslice it through that transform. So the
+ * probe's tip lies on the image where it lies on the patient, and following
+ * the locator shows the slices through it. The tracker's nodes stay as they
+ * are, and so do fiducial lists and models (the image fiducials keep the
+ * image coordinates the registration pairs; a model is brought into patient
+ * space by the ShapeShift module). A later fit replaces the matrix; a
+ * volume loaded after it is placed by the next fit or by the Tcl command
+ * ::ostrel::imageToPatient (the number of volumes under the node).
+ * ::ostrel::sliceviews names the views.
  */
 #ifndef vtkOstrelNavigationActions_h
 #define vtkOstrelNavigationActions_h
@@ -49,7 +52,7 @@ public:
     vtkOstrelApplicationLogic* logic);
   /**
    * Watches the registration of the loaded modules (after the modules are
-   * loaded): each fit puts the tracker into image space (see the class comment).
+   * loaded): each fit shows the volumes in patient space (see the class comment).
    */
   void WatchRegistration();
 

@@ -17,11 +17,19 @@ proc mapped {} {
     lmap w [list [$::gui GetViewWidgetName] {*}$::slices] {winfo ismapped $w}
 }
 # A 21 x 17 x 13 int16 volume, 1 mm voxels, origin (-10, -8, -6): RAS = ijk + origin.
-proc writeVolume {file} {
+# Every voxel holds 100, or with @ramp voxel (i, j, k) holds i + 21 j + 357 k.
+proc writeVolume {file {ramp 0}} {
     set f [open $file wb]
     puts -nonewline $f "NRRD0004\ntype: short\ndimension: 3\nspace: right-anterior-superior\nsizes: 21 17 13\n"
     puts -nonewline $f "space directions: (1,0,0) (0,1,0) (0,0,1)\nspace origin: (-10,-8,-6)\nencoding: raw\nendian: little\n\n"
-    puts -nonewline $f [binary format s* [lrepeat [expr {21 * 17 * 13}] 100]]
+    set n [expr {21 * 17 * 13}]
+    if {$ramp} {
+        set values {}
+        for {set v 0} {$v < $n} {incr v} { lappend values $v }
+    } else {
+        set values [lrepeat $n 100]
+    }
+    puts -nonewline $f [binary format s* $values]
     close $f
 }
 proc near {a b tol} {
@@ -179,13 +187,17 @@ test tracker-panel-follow {the Tracker panel's "Follow locator" is the View menu
     list $on $::ostrel::followLocator
 } -result {{1 1} 0}
 
-test tracker-in-image-space {after a fit the probe's tip lies on the image where it lies on the patient} -body {
-    # Image fiducials and the same points on the patient, moved by a known rigid motion.
+test volume-in-patient-space {after a fit the volume is shown in patient space: the probe's tip lies on the image where it lies on the patient} -body {
+    set rampFile [file join $tmp ramp.nrrd]
+    writeVolume $rampFile 1
+    set volume [$scene GetNodeByID [::ostrel::loadVolume $rampFile]]
+    $views SetBackgroundVolumeID [$volume GetID]
+    # Image fiducials and the same points on the patient, moved by a known rigid motion:
+    # 90 degrees about S, then +(20, 5, -3): (x, y, z) -> (-y + 20, x + 5, z - 3).
     set image [vtkXDOCFiducialListNode New]; $image SetName "Reg Image"; $scene AddNode $image; $image Delete
     set patient [vtkXDOCFiducialListNode New]; $patient SetName "Reg Patient"; $scene AddNode $patient; $patient Delete
     set image [$scene GetFirstNodeByName "Reg Image"]
     set patient [$scene GetFirstNodeByName "Reg Patient"]
-    # Patient = rotation of 90 degrees about S, then +(20, 5, -3): (x, y, z) -> (-y + 20, x + 5, z - 3).
     set i 0
     foreach p {{0 0 0} {8 0 0} {0 6 0} {0 0 5} {4 -3 2}} {
         lassign $p x y z
@@ -196,15 +208,17 @@ test tracker-in-image-space {after a fit the probe's tip lies on the image where
     set logic [::ostrel::module Registration logic]
     $logic SetFiducialLists $image $patient
     set fit [$logic Fit]
-    set reg [$scene GetFirstNodeByName "Patient to Image (tracker)"]
-    set under [expr {$reg ne "" && [[probeNode] GetTransformNodeID] eq [$reg GetID]}]
-    # The probe on the patient at the last fiducial's patient position.
-    moveProbe [expr {3 + 20}] [expr {4 + 5}] [expr {2 - 3}]
+    set reg [$scene GetFirstNodeByName "Image to Patient (registration)"]
+    set under [expr {$reg ne "" && [$volume GetTransformNodeID] eq [$reg GetID]}]
+    # The probe on the patient where image point (4, -3, 2) lies: voxel (14, 5, 8).
+    moveProbe 23 9 -1
     $menu invoke "Follow locator"
     after 300 {set ::waited 1}; vwait ::waited
     set at [$views GetCrosshair]
+    set value [$views GetValueAt {*}$at]
     $menu invoke "Follow locator"
-    list $fit $under [near $at {4 -3 2} 1e-3]
-} -result {0 1 1}
+    list $fit $under [near $at {23 9 -1} 1e-6] [expr {int($value)}] [expr {14 + 21 * 5 + 357 * 8}] \
+        [expr {[[probeNode] GetTransformNodeID] eq ""}] [::ostrel::imageToPatient]
+} -result {0 1 1 2975 2975 1 2}
 
 cleanupTests
