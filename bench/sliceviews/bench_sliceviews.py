@@ -99,10 +99,14 @@ def main():
     m_ours = statistics.median(ours)
     m_peer = statistics.median(peer)
     p99 = sorted(ours)[int(0.99 * (len(ours) - 1))]
+    p99_peer = sorted(peer)[int(0.99 * (len(peer) - 1))]
     print(f"slice views, {TICKS} ticks x {ROUNDS} rounds, 3 views of {SIZE}x{SIZE}")
     print(f"  per tick: ours {m_ours * 1e3:.3f} ms, bare VTK from Python {m_peer * 1e3:.3f} ms, "
           f"ratio {m_ours / m_peer:.2f} (goal <= 1.0)")
     print(f"  ours p99 / median: {p99 / m_ours:.2f} (goal <= 2)")
+    # The same figure of the peer, measured in the same run: how much of the
+    # tail is the machine's.
+    print(f"  bare VTK p99 / median: {p99_peer / m_peer:.2f} (the machine's noise in this run)")
 
 
 if __name__ == "__main__":
