@@ -65,10 +65,12 @@ proc ::ostrel::navigation::follow {args} {
   $::ostrel::sliceviews SetFollowTransformNodeID [$node GetID]
 }
 # Copies the inverse of the registration module's fit (image to patient)
-# into the host's node and places the scene's volumes that lie under no
-# transform beneath it; the number of volumes placed.
+# into the host's node (made when there is a volume to place) and places the
+# scene's volumes that lie under no transform beneath it; the number of
+# volumes under it.
 proc ::ostrel::imageToPatient {} {
-  if {[catch {::ostrel::module Registration logic} logic] || $logic eq ""} { return 0 }
+  if {[catch {::ostrel::module Registration logic} logic] || $logic eq "" ||
+      [$::ostrel::scene GetNumberOfNodesByClass vtkXDOCScalarVolumeNode] == 0} { return 0 }
   set name "Image to Patient (registration)"
   set node [$::ostrel::scene GetFirstNodeByName $name]
   if {$node eq ""} {
