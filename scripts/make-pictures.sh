@@ -78,6 +78,8 @@ picture registration-collect.png "$ostrel" --screenshot "$out/registration-colle
   Modules/Registration/Testing/Tcl/RegistrationCollectScreenshot.tcl
 picture tracker.png "$ostrel" --no-default-modules --modules "$build/lib/Modules/libTracker.so" \
   --screenshot "$out/tracker.png" Modules/Tracker/Testing/Tcl/TrackerScreenshot.tcl
+picture navigation.png "$ostrel" --screenshot "$out/navigation.png" \
+  Platform/Base/View/Testing/NavigationScreenshot.tcl
 # The guided session writes its picture into its output folder.
 session() {
   "$ostrel" examples/guided-session.tcl "$scratch/session" && cp "$scratch/session/session.png" "$out/session.png"

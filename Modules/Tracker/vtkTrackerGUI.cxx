@@ -293,6 +293,21 @@ void vtkTrackerGUI::BuildGUI()
   this->ShowLocatorButton->SetBalloonHelpString(
     "Show the needle model in the 3D view, following the locator device.");
   packed(this->ShowLocatorButton, "-side top -anchor nw -padx 2 -pady 2");
+  // The View menu's "Follow locator": the host's slice views follow the locator's tip.
+  vtkKWCheckButton* follow = vtkKWCheckButton::New();
+  follow->SetParent(tools);
+  follow->Create();
+  follow->SetText("Follow locator");
+  follow->SetBalloonHelpString("Move the three slices to the locator's tip at every pose.");
+  follow->Call({ follow->GetWidgetName(), "configure", "-variable", "::ostrel::followLocator" });
+  packed(follow, "-side top -anchor nw -padx 2 -pady 2");
+  follow->Delete();
+  vtkKWLabel* rule = vtkKWLabel::New();
+  rule->SetParent(tools);
+  rule->Create();
+  rule->SetText("After Register, the volumes are shown in patient space, where the tools are.");
+  packed(rule, "-side top -anchor nw -padx 2 -pady 2");
+  rule->Delete();
 
   vtkKWFrame* recording = vtkKWFrame::New();
   recording->SetParent(tools);

@@ -14,6 +14,7 @@
 #include "vtkXDOCSceneHistory.h"
 #include "vtkOstrelModuleGUI.h"
 #include "vtkOstrelModuleLogic.h"
+#include "vtkOstrelNavigationActions.h"
 #include "vtkOstrelOutputWindow.h"
 #ifdef OSTREL_WITH_PYTHON
 #include "vtkOstrelPythonBridge.h"
@@ -457,11 +458,14 @@ int vtkOstrelHost::Initialize(const char* argv0, const std::vector<std::string>&
   this->FileActions->SetSceneHistory(this->ApplicationLogic->GetSceneHistory());
   this->EditActions = vtkOstrelEditActions::New();
   this->EditActions->Install(this->Interp, this->ApplicationLogic->GetSceneHistory(), this->ApplicationGUI);
+  this->Navigation = vtkOstrelNavigationActions::New();
+  this->Navigation->Install(this->Interp, this->Scene, this->ApplicationGUI, this->ApplicationLogic);
 
   for (const std::string& dir : moduleDirs)
   {
     this->LoadModules(dir);
   }
+  this->Navigation->WatchRegistration();
   std::string ready = std::to_string(this->Modules.size()) +
     (this->Modules.size() == 1 ? " module loaded." : " modules loaded.");
   this->ApplicationGUI->SetStatusText(ready.c_str());
@@ -1048,6 +1052,11 @@ void vtkOstrelHost::Finalize()
   {
     this->View->Delete();
     this->View = nullptr;
+  }
+  if (this->Navigation)
+  {
+    this->Navigation->Delete();
+    this->Navigation = nullptr;
   }
   if (this->ApplicationGUI)
   {

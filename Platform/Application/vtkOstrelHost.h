@@ -52,6 +52,7 @@ class vtkOstrelApplication;
 class vtkOstrelApplicationGUI;
 class vtkOstrelApplicationLogic;
 class vtkOstrelEditActions;
+class vtkOstrelNavigationActions;
 class vtkOstrelFileActions;
 class vtkOstrelModuleGUI;
 class vtkOstrelModuleLogic;
@@ -175,6 +176,7 @@ protected:
   vtkOstrelApplicationGUI* ApplicationGUI = nullptr;
   vtkOstrelFileActions* FileActions = nullptr;
   vtkOstrelEditActions* EditActions = nullptr;
+  vtkOstrelNavigationActions* Navigation = nullptr;
   std::vector<Module> Modules;
   std::vector<std::string> Failures;
   std::string LibDir;

@@ -9,6 +9,8 @@
 #include "vtkOstrelApplicationLogic.h"
 #include "vtkOstrelInteractorStyle.h"
 #include "vtkOstrelModuleGUI.h"
+#include "vtkXDOCNode.h"
+#include "vtkXDOCScene.h"
 
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
@@ -143,10 +145,21 @@ void vtkOstrelApplicationGUI::BuildGUI()
   window->Call({ this->ModuleArea->GetFrame()->GetWidgetName(), "configure", "-width", "420",
     "-height", "480" });
 
-  this->ViewWidgetName = std::string(window->GetViewFrame()->GetWidgetName()) + ".view";
+  const std::string viewFrame = window->GetViewFrame()->GetWidgetName();
+  this->ViewWidgetName = viewFrame + ".view";
   window->Call({ "canvas", this->ViewWidgetName, "-width", "480", "-height", "480", "-background",
     "#20242c", "-highlightthickness", "0" });
-  window->Call({ "pack", this->ViewWidgetName, "-fill", "both", "-expand", "1" });
+  static const char* const sliceNames[3] = { ".axial", ".sagittal", ".coronal" };
+  for (int p = 0; p < 3; ++p)
+  {
+    this->SliceWidgetNames[p] = viewFrame + sliceNames[p];
+    window->Call({ "canvas", this->SliceWidgetNames[p], "-width", "240", "-height", "240",
+      "-background", "black", "-highlightthickness", "0" });
+  }
+  window->Call({ "grid", "rowconfigure", viewFrame, "0", "-weight", "1", "-uniform", "views" });
+  window->Call({ "grid", "rowconfigure", viewFrame, "1", "-weight", "1", "-uniform", "views" });
+  window->Call({ "grid", "columnconfigure", viewFrame, "0", "-weight", "1", "-uniform", "views" });
+  window->Call({ "grid", "columnconfigure", viewFrame, "1", "-weight", "1", "-uniform", "views" });
   std::string cb = this->CallbackName;
   window->Call({ "bind", this->ViewWidgetName, "<ButtonPress>", cb + " view ButtonPress %b %x %y {}" });
   window->Call({ "bind", this->ViewWidgetName, "<ButtonRelease>", cb + " view ButtonRelease %b %x %y {}" });
@@ -158,7 +171,41 @@ void vtkOstrelApplicationGUI::BuildGUI()
   window->Call({ "menu", view, "-tearoff", "0" });
   window->Call({ view, "add", "command", "-label", "Reset view", "-command",
     ListOf({ "event", "generate", this->ViewWidgetName, "<<ResetView>>" }) });
+  window->Call({ view, "add", "separator" });
+  Tcl_SetVar(interp, "::ostrel::layout", "3D only", TCL_GLOBAL_ONLY);
+  for (const char* layout : { "3D only", "Four-up" })
+  {
+    window->Call({ view, "add", "radiobutton", "-label", layout, "-variable", "::ostrel::layout",
+      "-value", layout, "-command", ListOf({ cb, "layout" }) });
+  }
+  // What the slice views do with these the host wires to the variables.
+  window->Call({ view, "add", "separator" });
+  Tcl_SetVar(interp, "::ostrel::activeFiducialList", "", TCL_GLOBAL_ONLY);
+  Tcl_SetVar(interp, "::ostrel::placeFiducial", "0", TCL_GLOBAL_ONLY);
+  Tcl_SetVar(interp, "::ostrel::followLocator", "0", TCL_GLOBAL_ONLY);
+  Tcl_SetVar(interp, "::ostrel::slicesIn3D", "0", TCL_GLOBAL_ONLY);
+  this->FiducialListMenuName = view + ".fiducials";
+  window->Call({ "menu", this->FiducialListMenuName, "-tearoff", "0", "-postcommand",
+    ListOf({ cb, "fiducials" }) });
+  window->Call({ view, "add", "cascade", "-label", "Active fiducial list", "-menu",
+    this->FiducialListMenuName });
+  this->UpdateFiducialListMenu();
+  window->Call({ view, "add", "checkbutton", "-label", "Place fiducial", "-accelerator", "P",
+    "-variable", "::ostrel::placeFiducial" });
+  window->Call({ view, "add", "checkbutton", "-label", "Follow locator", "-variable",
+    "::ostrel::followLocator" });
+  window->Call({ view, "add", "checkbutton", "-label", "Slices in 3D view", "-variable",
+    "::ostrel::slicesIn3D" });
   window->Call({ menubar, "add", "cascade", "-label", "View", "-menu", view });
+  this->ViewMenuName = view;
+  // `p` toggles placing in every view.
+  const std::string toggle = "set ::ostrel::placeFiducial [expr {!$::ostrel::placeFiducial}]";
+  window->Call({ "bind", this->ViewWidgetName, "<KeyPress-p>", toggle });
+  for (const std::string& slice : this->SliceWidgetNames)
+  {
+    window->Call({ "bind", slice, "<KeyPress-p>", toggle });
+  }
+  this->ArrangeViews();
 
   for (const Module& m : this->Modules)
   {
@@ -195,6 +242,93 @@ void vtkOstrelApplicationGUI::SetErrorText(const char* text)
   if (this->MainOstrelWindow)
   {
     this->MainOstrelWindow->SetErrorText(text);
+  }
+}
+
+const char* vtkOstrelApplicationGUI::GetSliceWidgetName(int plane)
+{
+  return plane >= 0 && plane < 3 ? this->SliceWidgetNames[plane].c_str() : "";
+}
+
+int vtkOstrelApplicationGUI::SetLayout(const char* name)
+{
+  const std::string layout = name ? name : "";
+  if (layout != "3D only" && layout != "Four-up")
+  {
+    vtkErrorMacro("SetLayout: no layout \"" << layout << "\"");
+    return 0;
+  }
+  if (layout != this->Layout)
+  {
+    this->Layout = layout;
+    this->ArrangeViews();
+  }
+  return 1;
+}
+
+void vtkOstrelApplicationGUI::ArrangeViews()
+{
+  if (!this->MainOstrelWindow)
+  {
+    return;
+  }
+  vtkKWWindow* window = this->MainOstrelWindow;
+  Tcl_SetVar(this->Interp, "::ostrel::layout", this->Layout.c_str(), TCL_GLOBAL_ONLY);
+  const bool four = this->Layout == "Four-up";
+  // Four-up: axial and 3D above, sagittal and coronal below; the four
+  // together ask for the room the 3D view alone asks for, so the window
+  // keeps its size.
+  const std::string size = four ? "240" : "480";
+  window->Call({ this->ViewWidgetName, "configure", "-width", size, "-height", size });
+  if (four)
+  {
+    window->Call({ "grid", this->ViewWidgetName, "-row", "0", "-column", "1", "-rowspan", "1",
+      "-columnspan", "1", "-sticky", "nsew", "-padx", "1", "-pady", "1" });
+    static const char* const cells[3][2] = { { "0", "0" }, { "1", "0" }, { "1", "1" } };
+    for (int p = 0; p < 3; ++p)
+    {
+      window->Call({ "grid", this->SliceWidgetNames[p], "-row", cells[p][0], "-column", cells[p][1],
+        "-sticky", "nsew", "-padx", "1", "-pady", "1" });
+    }
+  }
+  else
+  {
+    for (const std::string& slice : this->SliceWidgetNames)
+    {
+      window->Call({ "grid", "remove", slice });
+    }
+    window->Call({ "grid", this->ViewWidgetName, "-row", "0", "-column", "0", "-rowspan", "2",
+      "-columnspan", "2", "-sticky", "nsew", "-padx", "0", "-pady", "0" });
+  }
+}
+
+void vtkOstrelApplicationGUI::UpdateFiducialListMenu()
+{
+  if (!this->MainOstrelWindow)
+  {
+    return;
+  }
+  vtkKWWindow* window = this->MainOstrelWindow;
+  const std::string menu = this->FiducialListMenuName;
+  window->Call({ menu, "delete", "0", "end" });
+  // The empty value is the default list, "Image Fiducials", whether or not
+  // it exists yet (the slice views make it on the first click).
+  window->Call({ menu, "add", "radiobutton", "-label", "Image Fiducials", "-variable",
+    "::ostrel::activeFiducialList", "-value", "" });
+  vtkXDOCScene* scene = this->GetXDOCScene();
+  const int n = scene ? scene->GetNumberOfNodesByClass("vtkXDOCFiducialListNode") : 0;
+  bool defaultSeen = false;
+  for (int i = 0; i < n; ++i)
+  {
+    vtkXDOCNode* node = scene->GetNthNodeByClass(i, "vtkXDOCFiducialListNode");
+    const std::string name = node->GetName() ? node->GetName() : "";
+    if (name == "Image Fiducials" && !defaultSeen)
+    {
+      defaultSeen = true;
+      continue;
+    }
+    window->Call({ menu, "add", "radiobutton", "-label", name.empty() ? node->GetID() : name,
+      "-variable", "::ostrel::activeFiducialList", "-value", node->GetID() });
   }
 }
 
@@ -487,6 +621,15 @@ int vtkOstrelApplicationGUI::CallbackProc(ClientData cd, Tcl_Interp*, int objc, 
   if (what == "select" && objc == 3)
   {
     self->SelectModule(Tcl_GetString(objv[2]));
+  }
+  else if (what == "layout" && objc == 2)
+  {
+    const char* layout = Tcl_GetVar(self->Interp, "::ostrel::layout", TCL_GLOBAL_ONLY);
+    self->SetLayout(layout ? layout : "");
+  }
+  else if (what == "fiducials" && objc == 2)
+  {
+    self->UpdateFiducialListMenu();
   }
   else if (what == "view" && objc == 7)
   {

@@ -6,7 +6,12 @@
  * window (GetMainOstrelWindow): a "File" menu with "Exit" (runs Tcl's
  * `exit`), a "Modules" menu with one entry per module (under a cascade per
  * category), a "View" menu with "Reset view" (the virtual event <<ResetView>>
- * on the view canvas), the module bar (one button per module) above the
+ * on the view canvas), the layouts (SetLayout), and the navigation entries,
+ * which set Tcl variables that the host wires to the slice views:
+ * "Active fiducial list" (::ostrel::activeFiducialList, a list's ID, empty
+ * for "Image Fiducials"), "Place fiducial" (::ostrel::placeFiducial, also
+ * the key `p` in any view), "Follow locator" (::ostrel::followLocator) and
+ * "Slices in 3D view" (::ostrel::slicesIn3D); the module bar (one button per module) above the
  * module panel area (which scrolls, GetModuleArea), the view area with the
  * interactor style bound to it, and the status bar.
  *
@@ -115,6 +120,21 @@ public:
   const char* GetViewWidgetName() { return this->ViewWidgetName.c_str(); }
   const char* GetModuleMenuName() { return this->ModuleMenuName.c_str(); }
 
+  /** The Tk names of the slice view canvases (0 axial, 1 sagittal, 2 coronal); "" before BuildGUI(). */
+  const char* GetSliceWidgetName(int plane);
+  /** The Tk name of the View menu. */
+  const char* GetViewMenuName() { return this->ViewMenuName.c_str(); }
+
+  /**
+   * The layout of the view area: "3D only" (the default) or "Four-up" (the
+   * axial view and the 3D view above, the sagittal and coronal views below).
+   * The View menu's radio entries choose it. Returns 0 for another name.
+   */
+  int SetLayout(const char* name);
+  const char* GetLayout() { return this->Layout.c_str(); }
+  /** Lists the scene's fiducial lists in the View menu's "Active fiducial list" (also done on posting it). */
+  void UpdateFiducialListMenu();
+
   /**
    * What the operator did in the view, as Tk reports it: @a type is
    * "ButtonPress", "ButtonRelease" or "KeyPress"; @a button 1 to 5 (4 and 5:
@@ -136,6 +156,7 @@ protected:
   void AddMenuEntry(const Module& module);
   void ShowPanel(int index, bool show);
   void UpdateMenuMark();
+  void ArrangeViews();
   static int CallbackProc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
   static void CallbackDeleted(ClientData cd);
 
@@ -152,6 +173,10 @@ protected:
   std::string ModuleBarName;
   vtkKWScrolledFrame* ModuleArea = nullptr;
   int ModuleButtons = 0;
+  std::string SliceWidgetNames[3];
+  std::string ViewMenuName;
+  std::string FiducialListMenuName;
+  std::string Layout = "3D only";
 
 private:
   vtkOstrelApplicationGUI(const vtkOstrelApplicationGUI&) = delete;

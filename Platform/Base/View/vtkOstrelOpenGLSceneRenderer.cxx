@@ -4,16 +4,24 @@
 #include "vtkXDOCDisplayNode.h"
 #include "vtkXDOCFiducialListNode.h"
 #include "vtkXDOCModelNode.h"
+#include "vtkXDOCScalarVolumeDisplayNode.h"
+#include "vtkXDOCScalarVolumeNode.h"
 #include "vtkXDOCScene.h"
 #include "vtkXDOCTransformNode.h"
 #include "vtkXDOCTransformableNode.h"
 
 #include <vtkActor.h>
+#include <vtkAssembly.h>
 #include <vtkCamera.h>
 #include <vtkGlyph3D.h>
+#include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkImageResliceMapper.h>
+#include <vtkImageSlice.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkPlane.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
@@ -29,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +317,122 @@ private:
   std::vector<float> Drawn; // x, y, z of every point drawn
 };
 
+/**
+ * A volume's three slices as textured planes: the axial, sagittal and
+ * coronal planes through the point its display node's "SlicePlanes"
+ * attribute names ("x y z" in RAS; no attribute or an empty one: nothing
+ * drawn), which the slice views write as their crosshair moves. VTK
+ * reslices the volume on each plane through its IJK-to-world matrix (no
+ * resampled copy), grey with the display node's window and level. Moving
+ * the point moves the three planes; the volume's voxels are handed to the
+ * mappers once.
+ */
+class VolumeSliceProps : public vtkOstrelDisplayedProps
+{
+public:
+  VolumeSliceProps()
+  {
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      double normal[3] = { 0, 0, 0 };
+      normal[axis] = 1;
+      this->Planes[axis]->SetNormal(normal);
+      this->Mappers[axis]->SliceFacesCameraOff();
+      this->Mappers[axis]->SliceAtFocalPointOff();
+      this->Mappers[axis]->SetSlicePlane(this->Planes[axis]);
+      this->Mappers[axis]->BorderOn();
+      this->Slices[axis]->SetMapper(this->Mappers[axis]);
+      this->Assembly->AddPart(this->Slices[axis]);
+    }
+    this->Assembly->SetVisibility(0);
+    this->Prop = this->Assembly;
+  }
+
+  bool UpdateData(vtkXDOCNode* node) override
+  {
+    vtkImageData* image = static_cast<vtkXDOCScalarVolumeNode*>(node)->GetImageData();
+    if (image == this->Input)
+    {
+      return false;
+    }
+    this->Input = image;
+    for (auto& mapper : this->Mappers)
+    {
+      mapper->SetInputData(image);
+    }
+    return true;
+  }
+
+  void UpdateDisplay(vtkXDOCNode* node, int) override
+  {
+    auto* volume = static_cast<vtkXDOCScalarVolumeNode*>(node);
+    auto* display = vtkXDOCScalarVolumeDisplayNode::SafeDownCast(volume->GetNthDisplayNode(0));
+    const char* at = display ? display->GetAttribute("SlicePlanes") : nullptr;
+    double point[3] = { 0, 0, 0 };
+    std::istringstream words(at ? at : "");
+    this->Shown = this->Input && (words >> point[0] >> point[1] >> point[2]) && display->GetVisibility() &&
+      volume->GetIJKToWorldMatrix(this->Placement);
+    this->Assembly->SetVisibility(this->Shown ? 1 : 0);
+    if (!this->Shown)
+    {
+      return;
+    }
+    // What the planes show; the assembly is marked changed when it differs,
+    // so the renderer draws a new frame.
+    const double drawn[6] = { point[0], point[1], point[2], display->GetWindow(), display->GetLevel(),
+      static_cast<double>(display->GetInterpolate()) };
+    if (std::equal(drawn, drawn + 6, this->Drawn))
+    {
+      return;
+    }
+    std::copy_n(drawn, 6, this->Drawn);
+    this->Assembly->Modified();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      this->Planes[axis]->SetOrigin(point);
+      vtkImageProperty* property = this->Slices[axis]->GetProperty();
+      property->SetColorWindow(display->GetWindow() > 0 ? display->GetWindow() : 1e-6);
+      property->SetColorLevel(display->GetLevel());
+      if (display->GetInterpolate())
+      {
+        property->SetInterpolationTypeToLinear();
+      }
+      else
+      {
+        property->SetInterpolationTypeToNearest();
+      }
+    }
+  }
+
+  // The voxels' placement: IJK to world, parent transforms included, on
+  // every slice (the planes stay in world coordinates).
+  void UpdateTransform(vtkXDOCNode*) override
+  {
+    for (auto& slice : this->Slices)
+    {
+      vtkMatrix4x4* current = slice->GetUserMatrix();
+      if (!current || !std::equal(current->GetData(), current->GetData() + 16, this->Placement->GetData()))
+      {
+        vtkNew<vtkMatrix4x4> copy;
+        copy->DeepCopy(this->Placement);
+        slice->SetUserMatrix(copy);
+      }
+    }
+  }
+
+  bool IsDrawn() override { return this->Shown; }
+
+private:
+  vtkNew<vtkAssembly> Assembly;
+  vtkNew<vtkImageSlice> Slices[3];
+  vtkNew<vtkImageResliceMapper> Mappers[3];
+  vtkNew<vtkPlane> Planes[3];
+  vtkNew<vtkMatrix4x4> Placement;
+  vtkWeakPointer<vtkImageData> Input;
+  bool Shown = false;
+  double Drawn[6] = { NAN, NAN, NAN, NAN, NAN, NAN };
+};
+
 /** The kinds of displayed nodes: the scene class each draws, in drawing order. */
 struct DisplayedKind
 {
@@ -324,6 +449,7 @@ std::unique_ptr<vtkOstrelDisplayedProps> MakeProps()
 const DisplayedKind DisplayedKinds[] = {
   { "vtkXDOCModelNode", &MakeProps<ModelProps> },
   { "vtkXDOCFiducialListNode", &MakeProps<FiducialProps> },
+  { "vtkXDOCScalarVolumeNode", &MakeProps<VolumeSliceProps> },
 };
 constexpr int NumberOfKinds = sizeof(DisplayedKinds) / sizeof(DisplayedKinds[0]);
 }

@@ -1,6 +1,7 @@
 #include "vtkOstrelSceneView.h"
 
 #include "vtkKWApplication.h"
+#include "vtkOstrelCanvasLink.h"
 #include "vtkOstrelSceneRenderer.h"
 #include "vtkTclClassBinding.h"
 #include "vtkTclLazyLibrary.h"
@@ -31,7 +32,7 @@ int ViewCounter = 0;
 constexpr double MotionFactor = 10.0;
 
 // The view's bindings: sequence, then the words handed to its command.
-const char* const Bindings[][2] = {
+const vtkOstrelCanvasLink::Binding Bindings[] = {
   { "<ButtonPress-1>", "press rotate %x %y" },
   { "<Shift-ButtonPress-1>", "press pan %x %y" },
   { "<ButtonPress-2>", "press pan %x %y" },
@@ -69,109 +70,37 @@ struct vtkOstrelSceneView::Internals
   // Made when first needed: the renderer library brings VTK's rendering
   // and the GL driver.
   vtkOstrelSceneRenderer* Renderer = nullptr;
-  vtkNew<vtkCallbackCommand> NodeCallback;
-  std::map<vtkXDOCNode*, unsigned long> NodeTags;
-  unsigned long SceneTags[3] = { 0, 0, 0 };
-  bool Pending = false;
+  std::unique_ptr<vtkOstrelCanvasLink> Link;
   Tcl_Interp* Interp = nullptr;
-  Tcl_Command Command = nullptr;
-  std::string CommandName;
   // The canvas item of the image, made by the first render: an instance of
   // a photo image on a widget allocates its colours with one X round trip
   // each, which need not delay the main window.
   bool ImageShown = false;
-  // The first render, once the event loop runs (see RenderWhenIdle).
-  Tcl_TimerToken FirstRender = nullptr;
   Drag Mode = Drag::None;
   int LastX = 0;
   int LastY = 0;
   // The height of the last render: mouse zooms are scaled by it.
   int Height = 16;
 
-  static void RenderWhenIdle(ClientData cd);
-  static void RenderFirst(ClientData cd);
-  void CancelRequest();
 };
-
-// The idle render. The first one waits for the event loop (a timer due at
-// once), which the host's startup does not run: its `update idletasks`
-// shows the main window without waiting for VTK's rendering and the GL
-// driver, and a host that runs a script and ends loads neither. Render
-// draws at once, first or not.
-void vtkOstrelSceneView::Internals::RenderWhenIdle(ClientData cd)
-{
-  auto* self = static_cast<vtkOstrelSceneView*>(cd);
-  Internals& impl = *self->Impl;
-  if (self->NumberOfRenders == 0)
-  {
-    impl.FirstRender = Tcl_CreateTimerHandler(0, RenderFirst, self);
-    return;
-  }
-  impl.Pending = false;
-  self->Render();
-}
-
-void vtkOstrelSceneView::Internals::RenderFirst(ClientData cd)
-{
-  auto* self = static_cast<vtkOstrelSceneView*>(cd);
-  self->Impl->FirstRender = nullptr;
-  self->Impl->Pending = false;
-  self->Render();
-}
-
-// Drops a waiting request: the render runs now, or the view goes.
-void vtkOstrelSceneView::Internals::CancelRequest()
-{
-  if (this->FirstRender)
-  {
-    Tcl_DeleteTimerHandler(this->FirstRender);
-    this->FirstRender = nullptr;
-  }
-  else if (this->Pending)
-  {
-    Tcl_CancelIdleCall(RenderWhenIdle, this->Self);
-  }
-  this->Pending = false;
-}
 
 vtkOstrelSceneView::vtkOstrelSceneView()
   : Impl(new Internals)
 {
   this->Impl->Self = this;
-  this->Impl->NodeCallback->SetClientData(this);
-  this->Impl->NodeCallback->SetCallback(
-    [](vtkObject* caller, unsigned long event, void* cd, void* callData) {
-      auto* self = static_cast<vtkOstrelSceneView*>(cd);
-      auto& impl = *self->Impl;
-      if (event == vtkXDOCScene::NodeAddedEvent)
-      {
-        auto* node = static_cast<vtkXDOCNode*>(callData);
-        if (node && !impl.NodeTags.count(node))
-        {
-          impl.NodeTags[node] = node->AddObserver(vtkCommand::ModifiedEvent, impl.NodeCallback);
-        }
-      }
-      else if (event == vtkXDOCScene::NodeRemovedEvent)
-      {
-        auto* node = static_cast<vtkXDOCNode*>(callData);
-        auto it = node ? impl.NodeTags.find(node) : impl.NodeTags.end();
-        if (it != impl.NodeTags.end())
-        {
-          node->RemoveObserver(it->second);
-          impl.NodeTags.erase(it);
-        }
-      }
-      else if (event == vtkXDOCScene::SceneClosedEvent)
-      {
-        impl.NodeTags.clear(); // the scene dropped its nodes' observers with them
-        if (impl.Renderer)
-        {
-          impl.Renderer->ResetView(); // a new scene is framed afresh
-        }
-      }
-      (void)caller;
-      self->RequestRender();
-    });
+  this->Impl->Link = std::make_unique<vtkOstrelCanvasLink>([this](unsigned long event, void*) {
+    if (event == vtkXDOCScene::SceneClosedEvent && this->Impl->Renderer)
+    {
+      this->Impl->Renderer->ResetView(); // a new scene is framed afresh
+    }
+    this->RequestRender();
+  });
+  // The first render waits for the event loop (a timer due at once), which
+  // the host's startup does not run: its `update idletasks` shows the main
+  // window without waiting for VTK's rendering and the GL driver, and a host
+  // that runs a script and ends loads neither. Render draws at once, first
+  // or not.
+  this->Impl->Link->SetRender([this] { this->Render(); }, [this] { return this->NumberOfRenders == 0; });
 }
 
 vtkOstrelSceneView::~vtkOstrelSceneView()
@@ -179,20 +108,8 @@ vtkOstrelSceneView::~vtkOstrelSceneView()
   Internals& impl = *this->Impl;
   // Letting go of the scene asks for a render, which must not outlive the view.
   this->SetXDOCScene(nullptr);
-  impl.CancelRequest();
-  if (impl.Command && !Tcl_InterpDeleted(impl.Interp))
-  {
-    // The canvas may outlive the view: its bind tag must not call a dead command.
-    for (const auto& binding : Bindings)
-    {
-      const std::string script = "bind " + this->BindTag + " " + binding[0] + " {}";
-      Tcl_EvalEx(impl.Interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
-    }
-    Tcl_ResetResult(impl.Interp);
-    Tcl_Command token = impl.Command;
-    impl.Command = nullptr;
-    Tcl_DeleteCommandFromToken(impl.Interp, token);
-  }
+  // The canvas may outlive the view: its bind tag must not call a dead command.
+  impl.Link->Uninstall();
   if (impl.Renderer)
   {
     impl.Renderer->Delete();
@@ -205,34 +122,15 @@ void vtkOstrelSceneView::SetXDOCScene(vtkXDOCScene* scene)
   {
     return;
   }
+  this->Impl->Link->ObserveScene(this->XDOCScene, scene);
   if (this->XDOCScene)
   {
-    for (auto& entry : this->Impl->NodeTags)
-    {
-      entry.first->RemoveObserver(entry.second);
-    }
-    this->Impl->NodeTags.clear();
-    for (unsigned long tag : this->Impl->SceneTags)
-    {
-      this->XDOCScene->RemoveObserver(tag);
-    }
     this->XDOCScene->UnRegister(this);
   }
   this->XDOCScene = scene;
   if (scene)
   {
     scene->Register(this);
-    const unsigned long events[3] = { vtkXDOCScene::NodeAddedEvent, vtkXDOCScene::NodeRemovedEvent,
-      vtkXDOCScene::SceneClosedEvent };
-    for (int i = 0; i < 3; ++i)
-    {
-      this->Impl->SceneTags[i] = scene->AddObserver(events[i], this->Impl->NodeCallback);
-    }
-    for (int i = 0; i < scene->GetNumberOfNodes(); ++i)
-    {
-      vtkXDOCNode* node = scene->GetNthNode(i);
-      this->Impl->NodeTags[node] = node->AddObserver(vtkCommand::ModifiedEvent, this->Impl->NodeCallback);
-    }
   }
   this->Modified();
   this->RequestRender();
@@ -260,23 +158,17 @@ int vtkOstrelSceneView::Create(const char* canvas)
   const int number = ViewCounter++;
   this->ImageName = "ostrelSceneView" + std::to_string(number);
   this->BindTag = "OstrelSceneView" + std::to_string(number);
-  impl.CommandName = "::ostrel::sceneview" + std::to_string(number);
   // The canvas item of the image waits for the first render.
-  std::string script = "image create photo " + this->ImageName + "; bindtags " + canvas +
-    " [linsert [bindtags " + canvas + "] 1 " + this->BindTag + "]";
-  for (const auto& binding : Bindings)
+  std::string error;
+  if (!impl.Link->Install(interp, { { canvas, this->ImageName } }, this->BindTag,
+        "::ostrel::sceneview" + std::to_string(number), Bindings, std::size(Bindings), false,
+        &vtkOstrelSceneView::CommandProc, this, error))
   {
-    script += "; bind " + this->BindTag + " " + binding[0] + " {" + impl.CommandName + " " + binding[1] + "}";
-  }
-  if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
-  {
-    vtkErrorMacro("Create: " << Tcl_GetStringResult(interp));
+    vtkErrorMacro("Create: " << error);
     return 0;
   }
   impl.Interp = interp;
   this->Canvas = canvas;
-  impl.Command = Tcl_CreateObjCommand(interp, impl.CommandName.c_str(), &vtkOstrelSceneView::CommandProc,
-    this, [](ClientData cd) { static_cast<vtkOstrelSceneView*>(cd)->Impl->Command = nullptr; });
   this->RequestRender();
   return 1;
 }
@@ -357,17 +249,12 @@ int vtkOstrelSceneView::CommandProc(ClientData cd, Tcl_Interp* interp, int objc,
 
 void vtkOstrelSceneView::RequestRender()
 {
-  if (!this->Impl->Interp || this->Impl->Pending)
-  {
-    return;
-  }
-  this->Impl->Pending = true;
-  Tcl_DoWhenIdle(Internals::RenderWhenIdle, this);
+  this->Impl->Link->Request();
 }
 
 int vtkOstrelSceneView::GetRenderPending()
 {
-  return this->Impl->Pending ? 1 : 0;
+  return this->Impl->Link->IsPending() ? 1 : 0;
 }
 
 vtkOstrelSceneRenderer* vtkOstrelSceneView::GetRenderer(const char* what)
@@ -481,7 +368,7 @@ int vtkOstrelSceneView::GetNumberOfFramesDrawn()
 void vtkOstrelSceneView::Render()
 {
   Internals& impl = *this->Impl;
-  impl.CancelRequest();
+  impl.Link->Cancel();
   Tcl_Interp* interp = impl.Interp;
   // While the host unwinds an exit through its command limit no script runs,
   // and nothing would be seen of the picture anyway.
@@ -507,35 +394,10 @@ void vtkOstrelSceneView::Render()
   this->NumberOfDrawnObjects = renderer->Render(this->XDOCScene, width, height, rgb.data());
   ++this->NumberOfRenders;
   impl.Height = height;
-  Tk_PhotoHandle photo = Tk_FindPhoto(interp, this->ImageName.c_str());
-  if (!photo)
+  std::string error;
+  if (impl.Link->ShowPixels({ this->Canvas, this->ImageName }, impl.ImageShown, rgb.data(), width, height, error) == 0)
   {
-    return;
-  }
-  Tk_PhotoImageBlock block;
-  block.pixelPtr = rgb.data();
-  block.width = width;
-  block.height = height;
-  block.pitch = width * 3;
-  block.pixelSize = 3;
-  block.offset[0] = 0;
-  block.offset[1] = 1;
-  block.offset[2] = 2;
-  block.offset[3] = 0;
-  Tk_PhotoSetSize(interp, photo, width, height);
-  Tk_PhotoPutBlock(interp, photo, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET);
-  if (!impl.ImageShown)
-  {
-    // Beneath whatever else the canvas shows, as if made first.
-    const std::string script = this->Canvas + " lower [" + this->Canvas +
-      " create image 0 0 -anchor nw -image " + this->ImageName + "]";
-    if (Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
-    {
-      vtkErrorMacro("Render: " << Tcl_GetStringResult(interp));
-      return;
-    }
-    Tcl_ResetResult(interp);
-    impl.ImageShown = true;
+    vtkErrorMacro("Render: " << error);
   }
 }
 
@@ -601,10 +463,13 @@ vtkTclClassBinding vtkOstrelSceneViewBinding()
 VTK_TCL_DECLARE_CLASS_COMMANDS(vtkOstrelSceneView);
 VTK_TCL_CLASS_COMMANDS(vtkOstrelSceneView, vtkOstrelSceneViewBinding)
 
+void vtkOstrelSliceViewsTclRegister(Tcl_Interp* interp);
+
 extern "C" int Ostrelsceneview_Init(Tcl_Interp* interp)
 {
   vtkTclCreateNew(interp, "vtkOstrelSceneView", vtkTclNewInstance<vtkOstrelSceneView>,
     vtkOstrelSceneViewCommand);
+  vtkOstrelSliceViewsTclRegister(interp);
   return Tcl_PkgProvide(interp, "OstrelSceneView", "1.0");
 }
 

@@ -85,4 +85,32 @@ test fits-1 {at 1280x800 every module's panel fits the work area; long ones scro
     [expr {[lsearch [lindex $bar 3] 0] < 0}] [lindex [lsearch -inline -index 0 $lines tall] 6]
 } -result {1 {} {wheel 1} 1 1 1}
 
+# Loading a volume shows the four views: the window keeps fitting, whatever
+# module is shown, and every view has room.
+set fourUp {
+  set f [open [file join [file dirname [info script]] tiny.nrrd] wb]
+  puts -nonewline $f "NRRD0004\ntype: short\ndimension: 3\nsizes: 4 4 4\nencoding: raw\nendian: little\n\n"
+  puts -nonewline $f [binary format s* [lrepeat 64 1]]
+  close $f
+  ::ostrel::loadVolume [file join [file dirname [info script]] tiny.nrrd]
+  foreach m [::ostrel::modules] {
+    ::ostrel::enter $m
+    update; update
+    set top [$::ostrel::mainwindow GetWidgetName]
+    lassign [::ostrel::workArea] wx wy ww wh
+    regexp {^(\d+)x(\d+)} [wm geometry $top] -> w h
+    set fits [expr {[winfo rootx $top] + $w <= $wx + $ww && [winfo rooty $top] + $h <= $wy + $wh}]
+    set views [list [$::ostrel::appgui GetViewWidgetName] {*}[lmap p {0 1 2} {$::ostrel::appgui GetSliceWidgetName $p}]]
+    set room [expr {[lindex [lsort -integer [lmap v $views {expr {min([winfo width $v], [winfo height $v])}}]] 0] >= 100}]
+    puts [list $m [$::ostrel::appgui GetLayout] fits $fits room $room]
+  }
+}
+test fits-four-up {at 1280x800 the four-up layout fits the work area with every module, each view with room} -constraints xvfb -body {
+  set script [makeFile $fourUp fourup.tcl $tmp]
+  set out [file join $tmp fourup.txt]
+  exec xvfb-run -a -s "-screen 0 1280x800x24" $ostrel -c "source $script" >$out 2>@stderr
+  set lines [split [string trim [readFile $out]] \n]
+  list [expr {[llength $lines] > 0}] [lsort -unique [lmap line $lines {lrange $line 1 end}]]
+} -result {1 {{Four-up fits 1 room 1}}}
+
 cleanupTests
