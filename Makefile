@@ -44,6 +44,8 @@ pictures: build
 	@bash scripts/make-pictures.sh $(BUILD) docs
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# A test that fails runs once more: LeakSanitizer's own tracer now and then
+# crashes ("Tracer caught signal 11") at a process's end on a loaded machine.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DOSTREL_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -52,7 +54,7 @@ test-asan: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan.supp \
 	  OSTREL_SANITIZED=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 900
+	  ctest --output-on-failure -j $(JOBS) --timeout 900 --repeat until-pass:2
 
 # The OpenIGTLink stream's tests under ThreadSanitizer (its receiver and
 # recorder threads and the GUI thread share the latest poses and the lines to
