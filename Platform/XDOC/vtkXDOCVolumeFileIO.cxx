@@ -355,6 +355,44 @@ struct Payload
   bool BigEndian = false;
 };
 
+/**
+ * Whether a data file of @a size bytes can hold the @a bytes of voxels that
+ * @a payload declares (compressed: at deflate's best ratio); the offset of
+ * raw voxels in @a offset. Checked before the image is allocated.
+ */
+bool PayloadFits(const Payload& payload, u64 size, u64 bytes, u64& offset, std::string& error)
+{
+  if (payload.Skip < -1)
+  {
+    error = payload.DataFile + ": a negative byte skip of " + std::to_string(payload.Skip);
+    return false;
+  }
+  if (!payload.Compressed)
+  {
+    offset = payload.Skip == -1 ? (size >= bytes ? size - bytes : 0) : static_cast<u64>(payload.Skip);
+    if (offset > size || size - offset < bytes)
+    {
+      error = payload.DataFile + " is truncated: it holds " + std::to_string(size > offset ? size - offset : 0) +
+        " bytes of voxels where " + std::to_string(bytes) + " are declared";
+      return false;
+    }
+    return true;
+  }
+  if (payload.Skip < 0 || static_cast<u64>(payload.Skip) > size)
+  {
+    error = payload.DataFile + ": the compressed voxels' start lies outside the file";
+    return false;
+  }
+  offset = static_cast<u64>(payload.Skip);
+  if ((size - offset) * MaxDeflateRatio + 1024 < bytes)
+  {
+    error = payload.DataFile + " is truncated: " + std::to_string(size - offset) +
+      " compressed bytes cannot hold the " + std::to_string(bytes) + " bytes of voxels declared";
+    return false;
+  }
+  return true;
+}
+
 /** Reads the voxels of @a image (already sized) as @a payload says. */
 bool ReadVoxels(const Payload& payload, vtkImageData* image, int bytesPerVoxel, std::string& error)
 {
@@ -366,21 +404,13 @@ bool ReadVoxels(const Payload& payload, vtkImageData* image, int bytesPerVoxel, 
   const u64 count = static_cast<u64>(image->GetNumberOfPoints());
   const u64 bytes = count * static_cast<u64>(bytesPerVoxel);
   void* dst = image->GetScalarPointer();
-  if (payload.Skip < -1)
+  u64 offset = 0;
+  if (!PayloadFits(payload, data.Size, bytes, offset, error))
   {
-    error = payload.DataFile + ": a negative byte skip of " + std::to_string(payload.Skip);
     return false;
   }
   if (!payload.Compressed)
   {
-    u64 offset = payload.Skip == -1 ? (data.Size >= bytes ? data.Size - bytes : 0) : static_cast<u64>(payload.Skip);
-    if (offset > data.Size || data.Size - offset < bytes)
-    {
-      error = payload.DataFile + " is truncated: it holds " +
-        std::to_string(data.Size > offset ? data.Size - offset : 0) + " bytes of voxels where " +
-        std::to_string(bytes) + " are declared";
-      return false;
-    }
     if (!data.ReadRaw(offset, dst, bytes, error))
     {
       return false;
@@ -388,18 +418,7 @@ bool ReadVoxels(const Payload& payload, vtkImageData* image, int bytesPerVoxel, 
   }
   else
   {
-    if (payload.Skip < 0 || static_cast<u64>(payload.Skip) > data.Size)
-    {
-      error = payload.DataFile + ": the compressed voxels' start lies outside the file";
-      return false;
-    }
-    if ((data.Size - static_cast<u64>(payload.Skip)) * MaxDeflateRatio + 1024 < bytes)
-    {
-      error = payload.DataFile + " is truncated: " + std::to_string(data.Size - payload.Skip) +
-        " compressed bytes cannot hold the " + std::to_string(bytes) + " bytes of voxels declared";
-      return false;
-    }
-    Inflater in(data, static_cast<u64>(payload.Skip));
+    Inflater in(data, offset);
     if (!in.Read(dst, bytes, error))
     {
       return false;
@@ -440,6 +459,24 @@ int Deliver(vtkImageData* image, const double m[16], vtkXDOCVolumeReadResult* re
 int ReadAndDeliver(
   const Payload& payload, const long long dims[3], ScalarType type, const double m[16], vtkXDOCVolumeReadResult* result)
 {
+  // The declared size is bounded by the file before anything is allocated.
+  u64 bytes = static_cast<u64>(type.Bytes);
+  for (int a = 0; a < 3; ++a)
+  {
+    if (dims[a] <= 0 || __builtin_mul_overflow(bytes, static_cast<u64>(dims[a]), &bytes))
+    {
+      bytes = ~u64(0);
+      break;
+    }
+  }
+  std::uint64_t size = 0;
+  u64 offset = 0;
+  if (dims[0] > 0 && dims[1] > 0 && dims[2] > 0 &&
+    (!vtkXDOCInputFile::Check(payload.DataFile, result->Error, &size) ||
+      !PayloadFits(payload, size, bytes, offset, result->Error)))
+  {
+    return 0;
+  }
   vtkSmartPointer<vtkImageData> image = vtkXDOCNewVolumeImage(dims, type.VTK, result->Error);
   if (!image || !ReadVoxels(payload, image, type.Bytes, result->Error))
   {

@@ -463,6 +463,10 @@ class BadInputTest(VolumeCase):
             ("truncated gzip", lambda: self.write("c.nii.gz", gz_full[: len(gz_full) // 2]), "is truncated"),
             ("size beyond the file", lambda: self.write("d.nii", self.nifti_bytes(dims=(64, 64, 64), data=False)),
              "bytes of voxels where"),
+            # Found by the fuzzer: the image was allocated (100 GB) before the file's size was checked.
+            ("MetaImage size beyond the file", lambda: self.write("d1.mha", b"NDims = 3\nDimSize = 2 2888888 8888\n"
+                                                                   b"ElementType = MET_SHORT\nElementDataFile = LOCAL\n\0\0"),
+             "bytes of voxels where 102705746176 are declared"),
             ("size overflows", lambda: self.nrrd("e.nrrd", sizes="2000000000 2000000000 2000000000"), "overflows"),
             ("axis beyond an int", lambda: self.nrrd("e1.nrrd", sizes="4294967297 1 1"),
              "dimension 1 is 4294967297; at most 2147483647"),
