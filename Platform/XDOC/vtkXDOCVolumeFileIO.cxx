@@ -1388,8 +1388,7 @@ bool WriteNrrd(const std::string& path, vtkImageData* image, const double* ras, 
   LPSToRAS(m); // its own inverse: RAS to LPS
   int dims[3];
   image->GetDimensions(dims);
-  std::string h = "NRRD0004\n# Complete NRRD file format specification at:\n"
-                  "# http://teem.sourceforge.net/nrrd/format.html\n";
+  std::string h = "NRRD0004\n# written by the Ostrel host\n";
   h += std::string("type: ") + type + "\ndimension: 3\nspace: left-posterior-superior\n";
   h += "sizes: " + std::to_string(dims[0]) + " " + std::to_string(dims[1]) + " " + std::to_string(dims[2]) + "\n";
   h += "space directions:";
