@@ -7,7 +7,6 @@
 #include "vtkKWPushButton.h"
 #include "vtkKWUserInterfacePanel.h"
 #include "vtkOstrelApplicationGUI.h"
-#include "vtkOstrelModuleCollapsibleFrame.h"
 #include "vtkOstrelNodeSelectorWidget.h"
 #include "vtkKWCheckButton.h"
 #include "vtkRegistrationLogic.h"
@@ -186,25 +185,6 @@ void vtkRegistrationGUI::SetModuleLogic(vtkOstrelLogic* logic)
     vtkErrorMacro("SetModuleLogic: " << logic->GetClassName() << " is not a vtkRegistrationLogic");
   }
   this->SetLogic(registrationLogic);
-}
-
-vtkKWFrame* vtkRegistrationGUI::BuildSection(vtkKWWidget* page, const char* title)
-{
-  vtkOstrelModuleCollapsibleFrame* section = vtkOstrelModuleCollapsibleFrame::New();
-  section->SetParent(page);
-  section->Create();
-  section->SetLabelText(title);
-  section->ExpandFrame();
-  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2 -in %s",
-    section->GetWidgetName(), page->GetWidgetName());
-  vtkKWFrame* frame = vtkKWFrame::New();
-  frame->SetParent(section->GetFrame());
-  frame->Create();
-  this->Script("pack %s -side top -anchor nw -fill x -padx 2 -pady 2", frame->GetWidgetName());
-  // The parents keep both frames alive.
-  frame->Delete();
-  section->Delete();
-  return frame;
 }
 
 vtkKWLabel* vtkRegistrationGUI::NewLabel(vtkKWFrame* parent)

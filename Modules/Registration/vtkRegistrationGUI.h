@@ -154,7 +154,6 @@ protected:
   vtkRegistrationGUI();
   ~vtkRegistrationGUI() override;
 
-  vtkKWFrame* BuildSection(vtkKWWidget* page, const char* title);
   vtkKWLabel* NewLabel(vtkKWFrame* parent);
   /** The chosen output node, or a new "Registration" node, chosen in the selector. */
   vtkXDOCLinearTransformNode* OutputNode();

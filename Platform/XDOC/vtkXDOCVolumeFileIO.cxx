@@ -393,14 +393,9 @@ bool PayloadFits(const Payload& payload, u64 size, u64 bytes, u64& offset, std::
   return true;
 }
 
-/** Reads the voxels of @a image (already sized) as @a payload says. */
-bool ReadVoxels(const Payload& payload, vtkImageData* image, int bytesPerVoxel, std::string& error)
+/** Reads the voxels of @a image (already sized) from @a data (the payload's open file) as @a payload says. */
+bool ReadVoxels(const Payload& payload, Source& data, vtkImageData* image, int bytesPerVoxel, std::string& error)
 {
-  Source data;
-  if (!data.Open(payload.DataFile, error))
-  {
-    return false;
-  }
   const u64 count = static_cast<u64>(image->GetNumberOfPoints());
   const u64 bytes = count * static_cast<u64>(bytesPerVoxel);
   void* dst = image->GetScalarPointer();
@@ -469,16 +464,17 @@ int ReadAndDeliver(
       break;
     }
   }
-  std::uint64_t size = 0;
+  // Sizes that are no sizes are refused by the allocation, in its words.
+  const bool sized = dims[0] > 0 && dims[1] > 0 && dims[2] > 0;
+  Source data;
   u64 offset = 0;
-  if (dims[0] > 0 && dims[1] > 0 && dims[2] > 0 &&
-    (!vtkXDOCInputFile::Check(payload.DataFile, result->Error, &size) ||
-      !PayloadFits(payload, size, bytes, offset, result->Error)))
+  if (sized &&
+    (!data.Open(payload.DataFile, result->Error) || !PayloadFits(payload, data.Size, bytes, offset, result->Error)))
   {
     return 0;
   }
   vtkSmartPointer<vtkImageData> image = vtkXDOCNewVolumeImage(dims, type.VTK, result->Error);
-  if (!image || !ReadVoxels(payload, image, type.Bytes, result->Error))
+  if (!image || !ReadVoxels(payload, data, image, type.Bytes, result->Error))
   {
     return 0;
   }
@@ -797,7 +793,7 @@ int ReadNifti(const std::string& path, vtkXDOCVolumeReadResult* result)
     payload.DataFile = path;
     payload.Skip = static_cast<long long>(offset);
     payload.BigEndian = swap != HostIsBigEndian();
-    if (!ReadVoxels(payload, image, type.Bytes, error))
+    if (!ReadVoxels(payload, src, image, type.Bytes, error))
     {
       return 0;
     }

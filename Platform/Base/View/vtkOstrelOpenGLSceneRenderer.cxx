@@ -1,5 +1,7 @@
 #include "vtkOstrelOpenGLSceneRenderer.h"
 
+#include "vtkOstrelOffscreenWindow.h"
+
 #include "vtkTclVTKSources.h"
 #include "vtkXDOCDisplayNode.h"
 #include "vtkXDOCFiducialListNode.h"
@@ -29,7 +31,6 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkRendererCollection.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -41,8 +42,6 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-#include <link.h>
 
 vtkStandardNewMacro(vtkOstrelOpenGLSceneRenderer);
 
@@ -55,55 +54,6 @@ const double ListColours[][3] = { { 1.0, 0.85, 0.1 }, { 0.2, 0.9, 0.3 }, { 1.0, 
 // What VTK's trackball camera turns a pixel of mouse motion into.
 constexpr double MotionFactor = 10.0;
 
-// The GL dispatch library unloads its vendor library (the driver) while the
-// process exits, and what the driver keeps for each display then looks lost
-// to a leak checker. Once a context exists, the vendor libraries loaded stay
-// to the end of the process, as they would without that unloading.
-void KeepGLVendorLibraries()
-{
-  static bool kept = false;
-  if (kept)
-  {
-    return;
-  }
-  kept = true;
-  std::vector<std::string> vendors;
-  dl_iterate_phdr(
-    [](dl_phdr_info* info, size_t, void* data) {
-      const char* name = info->dlpi_name ? info->dlpi_name : "";
-      const char* slash = std::strrchr(name, '/');
-      const char* base = slash ? slash + 1 : name;
-      if (std::strncmp(base, "libGLX_", 7) == 0)
-      {
-        static_cast<std::vector<std::string>*>(data)->emplace_back(name);
-      }
-      return 0;
-    },
-    &vendors);
-  // Not from inside the iteration: it holds the loader's lock.
-  for (const std::string& name : vendors)
-  {
-    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-}
-
-// One off-screen render window for the whole process, made on first use and
-// never destroyed: closing its display would unload the GL driver while the
-// process still runs, and leak checkers could then no longer tell the
-// driver's own allocations from ours.
-vtkRenderWindow* SharedWindow()
-{
-  static vtkRenderWindow* window = [] {
-    vtkRenderWindow* w = vtkRenderWindow::New();
-    w->SetOffScreenRendering(1);
-    // Edges are smoothed by the renderers' FXAA pass: VTK's default of 8
-    // samples per pixel costs a software rasterizer (Mesa's llvmpipe, as
-    // under Xvfb) about six times the processor time of a frame.
-    w->SetMultiSamples(0);
-    return w;
-  }();
-  return window;
-}
 }
 
 vtkOstrelOpenGLSceneRenderer::vtkOstrelOpenGLSceneRenderer()
@@ -118,7 +68,7 @@ vtkOstrelOpenGLSceneRenderer::~vtkOstrelOpenGLSceneRenderer()
 {
   // The shared window outlives every view: it must let go of this one's
   // renderer, and with it the GPU memory of its props.
-  SharedWindow()->RemoveRenderer(this->Renderer);
+  vtkOstrelOffscreenWindow()->RemoveRenderer(this->Renderer);
 }
 
 void vtkOstrelOpenGLSceneRenderer::FrameAll(double aspect)
@@ -530,21 +480,9 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
   const int drawn = this->UpdateProps(scene);
   this->Width = width;
   this->Height = height;
-  vtkRenderWindow* window = SharedWindow();
   // The renderer stays in the window, so that its mappers keep what they
   // uploaded; only the renderer of the view drawing now draws.
-  if (!window->HasRenderer(this->Renderer))
-  {
-    window->AddRenderer(this->Renderer);
-  }
-  vtkRendererCollection* renderers = window->GetRenderers();
-  vtkCollectionSimpleIterator it;
-  renderers->InitTraversal(it);
-  while (vtkRenderer* other = renderers->GetNextRenderer(it))
-  {
-    other->SetDraw(other == this->Renderer.GetPointer());
-  }
-  window->SetSize(width, height);
+  vtkOstrelOffscreenDrawOnly(this->Renderer, width, height);
   // Framing needs the window's aspect, so it waits for the renderer to be in it.
   const bool resized = width != this->FramedSize[0] || height != this->FramedSize[1];
   if (drawn > 0 && (!this->Framed || (!this->Moved && resized)))
@@ -562,9 +500,7 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
     height != this->PixelsSize[1])
   {
     this->Renderer->ResetCameraClippingRange();
-    window->Render();
-    KeepGLVendorLibraries();
-    window->GetPixelData(0, 0, width - 1, height - 1, 0, this->Pixels);
+    vtkOstrelOffscreenRender(width, height, this->Pixels);
     ++this->FramesDrawn;
     this->SceneChanged = false;
     this->CameraTime = camera->GetMTime();
@@ -572,12 +508,7 @@ int vtkOstrelOpenGLSceneRenderer::Render(vtkXDOCScene* scene, int width, int hei
     this->PixelsSize[1] = height;
   }
   // VTK's rows run bottom-up; Tk's top-down.
-  const unsigned char* src = this->Pixels->GetPointer(0);
-  for (int y = 0; y < height; ++y)
-  {
-    std::copy(src + static_cast<size_t>(height - 1 - y) * width * 3,
-      src + static_cast<size_t>(height - y) * width * 3, rgb + static_cast<size_t>(y) * width * 3);
-  }
+  vtkOstrelCopyRowsTopDown(this->Pixels, width, height, rgb);
   return drawn;
 }
 

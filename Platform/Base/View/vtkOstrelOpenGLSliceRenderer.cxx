@@ -1,7 +1,8 @@
-// vtkOstrelSliceRenderer with VTK's OpenGL rendering: one off-screen render
-// window shared by every slice view, one renderer and one image slice per
-// view. The slice keeps its mapper and input while the volume stays, so the
+// vtkOstrelSliceRenderer with VTK's OpenGL rendering, in the off-screen
+// window the 3D view uses too (vtkOstrelOffscreenWindow.h): one renderer and
+// one image slice per view. The slice keeps its mapper and input while the volume stays, so the
 // voxels are uploaded once; a frame only moves the camera and reslices.
+#include "vtkOstrelOffscreenWindow.h"
 #include "vtkOstrelSliceRenderer.h"
 
 #include "vtkXDOCScalarVolumeDisplayNode.h"
@@ -17,27 +18,11 @@
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkRendererCollection.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkWeakPointer.h>
 
 #include <algorithm>
-#include <cstring>
 
-namespace
-{
-vtkRenderWindow* SliceWindow()
-{
-  static vtkRenderWindow* window = [] {
-    vtkRenderWindow* w = vtkRenderWindow::New();
-    w->SetOffScreenRendering(1);
-    w->SetMultiSamples(0);
-    w->SetSize(16, 16);
-    return w;
-  }();
-  return window;
-}
-}
 
 class vtkOstrelOpenGLSliceRenderer : public vtkOstrelSliceRenderer
 {
@@ -64,7 +49,7 @@ protected:
     this->Slice->GetProperty()->SetInterpolationTypeToLinear();
     this->Renderer->AddViewProp(this->Slice);
   }
-  ~vtkOstrelOpenGLSliceRenderer() override { SliceWindow()->RemoveRenderer(this->Renderer); }
+  ~vtkOstrelOpenGLSliceRenderer() override { vtkOstrelOffscreenWindow()->RemoveRenderer(this->Renderer); }
 
 private:
   vtkNew<vtkRenderer> Renderer;
@@ -122,28 +107,10 @@ int vtkOstrelOpenGLSliceRenderer::Render(vtkXDOCScalarVolumeNode* volume,
   camera->SetClippingRange(distance - 1.0, distance + 1.0);
   (void)n;
 
-  vtkRenderWindow* window = SliceWindow();
-  if (!window->HasRenderer(this->Renderer))
-  {
-    window->AddRenderer(this->Renderer);
-  }
-  vtkRendererCollection* renderers = window->GetRenderers();
-  vtkCollectionSimpleIterator it;
-  renderers->InitTraversal(it);
-  while (vtkRenderer* other = renderers->GetNextRenderer(it))
-  {
-    other->SetDraw(other == this->Renderer.GetPointer());
-  }
-  window->SetSize(width, height);
-  window->Render();
-  window->GetPixelData(0, 0, width - 1, height - 1, 0, this->Pixels);
+  vtkOstrelOffscreenDrawOnly(this->Renderer, width, height);
+  vtkOstrelOffscreenRender(width, height, this->Pixels);
   ++this->FramesDrawn;
-  const unsigned char* src = this->Pixels->GetPointer(0);
-  for (int y = 0; y < height; ++y)
-  {
-    std::memcpy(rgb + static_cast<size_t>(y) * width * 3, src + static_cast<size_t>(height - 1 - y) * width * 3,
-      static_cast<size_t>(width) * 3);
-  }
+  vtkOstrelCopyRowsTopDown(this->Pixels, width, height, rgb);
   return drawn ? 1 : 0;
 }
 
